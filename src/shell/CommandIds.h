@@ -1,0 +1,76 @@
+/* Command numbers of the main window's command interface. Plain defines: the resource
+   script's menus and accelerators use them too. */
+#ifndef QUILLORA_COMMAND_IDS_H
+#define QUILLORA_COMMAND_IDS_H
+
+#define CMD_OPEN 101
+#define CMD_CLOSE 102
+#define CMD_SAVE 103
+#define CMD_SAVE_AS 104
+#define CMD_ADD_TO_ALBUM 106
+#define CMD_SLIDE_SHOW 107
+#define CMD_TEMPLATES 108
+#define CMD_ACQUIRE 109
+#define CMD_SELECT_SOURCE 110
+#define CMD_PRINT_PHOTO 111
+#define CMD_PRINTER_SETUP 112
+#define CMD_EXIT 113
+#define CMD_RECENT_FIRST 114
+#define CMD_RECENT_LAST 117
+#define CMD_OPEN_BY_NAME 118
+#define CMD_SEND_MAIL 119
+#define CMD_UNDO 150
+#define CMD_CUT 151
+#define CMD_COPY 152
+#define CMD_PASTE 153
+#define CMD_PASTE_NEW 154
+#define CMD_DISCARD_SELECTION 155
+#define CMD_FLIP_HORIZONTAL 156
+#define CMD_FLIP_VERTICAL 157
+#define CMD_ROTATE_LEFT 158
+#define CMD_ROTATE_180 159
+#define CMD_ROTATE_RIGHT 160
+#define CMD_ROTATE_DEGREES 161
+#define CMD_IMAGE_SIZE 162
+#define CMD_STITCH 163
+#define CMD_ZOOM_FIRST 200
+#define CMD_ZOOM_IN 232
+#define CMD_ZOOM_OUT 233
+#define CMD_ZOOM_FIT 234
+#define CMD_FULL_SCREEN 235
+#define CMD_IMAGE_INFO 236
+#define CMD_BRIGHTNESS 250
+#define CMD_HUE_SATURATION 251
+#define CMD_TONE 252
+#define CMD_BLUR 253
+#define CMD_SHARPEN 254
+#define CMD_EFFECT_FIRST 300
+#define CMD_EFFECT_LAST 318
+#define CMD_TO_BLACK_WHITE 350
+#define CMD_TO_GRAY 351
+#define CMD_TO_16_COLOURS 352
+#define CMD_TO_256_COLOURS 353
+#define CMD_TO_RGB 354
+#define CMD_CLOSE_ALL 404
+#define CMD_ABOUT 454
+#define CMD_README 455
+
+/* Page-cell commands and accelerators */
+#define CMD_PAGE_CUT 40001
+#define CMD_PAGE_COPY 40002
+#define CMD_PAGE_PASTE 40003
+#define CMD_PAGE_HELP 40005
+#define CMD_HOTSPOT_HELP 40006
+#define CMD_PAGE_ROTATE 40007
+#define CMD_ACCEL_OK 40008
+#define CMD_ACCEL_CANCEL 40009
+#define CMD_ACCEL_HELP 40010
+#define CMD_ACCEL_CUT 40011
+#define CMD_ACCEL_PASTE 40012
+#define CMD_ACCEL_COPY 40013
+#define CMD_ACCEL_ROTATE 40014
+#define CMD_ACCEL_RECOMPUTE 40015
+#define CMD_ACCEL_SAVE_AS 40016
+#define CMD_ACCEL_DELETE 40017
+
+#endif

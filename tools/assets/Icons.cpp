@@ -1,0 +1,4 @@
+#include <string>
+namespace assets {
+bool WriteIcons(const std::string&) { return true; }
+}
