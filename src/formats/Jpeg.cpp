@@ -377,7 +377,7 @@ ReadResult ReadJpeg(OwnerWindow owner) {
   return ReadResult::Failed(ReadStatus::Unreadable);
 }
 
-int WriteJpeg(const char* path, const Image& image, int quality, OwnerWindow owner) {
+int WriteJpeg(const Image& image, const char* path, int quality, OwnerWindow owner) {
   if (!image) return kWriteAborted;
   const ImageKind kind = ImageKindOf(image);
   if (kind != ImageKind::Gray8 && kind != ImageKind::Rgb24) {

@@ -35,6 +35,6 @@ constexpr int kWriteNotCreated = 3;
 // Writes a Gray8 or Rgb24 Image as a baseline JFIF file at quality 1 to 100 (the Save As
 // dialog's JPEG quality), with its resolution as dots per inch. Other kinds show the
 // indexed-image warning and leave the file untouched.
-int WriteJpeg(const char* path, const Image& image, int quality, OwnerWindow owner = nullptr);
+int WriteJpeg(const Image& image, const char* path, int quality, OwnerWindow owner = nullptr);
 
 }  // namespace quill
