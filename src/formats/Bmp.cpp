@@ -92,7 +92,8 @@ struct Channel {
 };
 
 // A mask must be one run of set bits (or empty). Values wider than 8 bits keep their top
-// 8 bits; narrower ones are stretched so that the largest value gives 255.
+// 8 bits; narrower ones are widened by repeating their bits (5 bits abcde give abcdeabc),
+// so that the largest value gives 255, as the common decoders do.
 bool MakeChannel(std::uint32_t mask, Channel* c) {
   c->mask = mask;
   if (!mask) return true;
@@ -104,8 +105,13 @@ bool MakeChannel(std::uint32_t mask, Channel* c) {
   while ((run >> width) & 1u) ++width;
   int drop = width > 8 ? width - 8 : 0;
   c->shift = low + drop;
-  const std::uint32_t top = (1u << (width - drop)) - 1;
-  for (std::uint32_t v = 0; v <= top; ++v) c->scale[v] = static_cast<std::uint8_t>((v * 255 + top / 2) / top);
+  const int bits = width - drop;
+  const std::uint32_t top = (1u << bits) - 1;
+  for (std::uint32_t v = 0; v <= top; ++v) {
+    std::uint32_t wide = 0;
+    for (int s = 8 - bits; s > -bits; s -= bits) wide |= s >= 0 ? v << s : v >> -s;
+    c->scale[v] = static_cast<std::uint8_t>(wide);
+  }
   return true;
 }
 
