@@ -1,10 +1,12 @@
 #include "ResourceWriters.h"
 
+#include "Cursors.h"
+#include "Icons.h"
+
 namespace assets {
 bool WriteStringsRc(const std::string& path);
-bool WriteIcons(const std::string& dir);
 
 bool WriteResources(const std::string& dir) {
-  return WriteStringsRc(dir + "/strings.rc") && WriteIcons(dir);
+  return WriteStringsRc(dir + "/strings.rc") && WriteIcons(dir) && WriteCursors(dir);
 }
 }  // namespace assets
