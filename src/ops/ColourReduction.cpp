@@ -29,39 +29,39 @@ constexpr std::uint8_t kBayer8[8][8] = {
     {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21},
 };
 
-struct Rgb {
-  int red, green, blue;
-};
+// The inverse map and the palette packed per entry, for the per-pixel loops.
+struct Mapper {
+  const std::uint8_t* inverse;
+  std::uint8_t colour[kPaletteTableEntries][4];  // red, green, blue, unused
 
-class Mapper {
- public:
-  Mapper(const std::uint8_t* inverse, const MedianCutPalette& palette)
-      : inverse_(inverse), palette_(palette) {}
-
-  int indexOf(int red, int green, int blue) const {
-    return inverse_[HistogramCell(ChannelLevel(red), ChannelLevel(green), ChannelLevel(blue))];
+  Mapper(const std::uint8_t* inverseMap, const MedianCutPalette& palette) : inverse(inverseMap) {
+    for (int i = 0; i < kPaletteTableEntries; ++i) {
+      colour[i][0] = palette.red[i];
+      colour[i][1] = palette.green[i];
+      colour[i][2] = palette.blue[i];
+      colour[i][3] = 0;
+    }
   }
-  Rgb colour(int index) const {
-    return {palette_.red[index], palette_.green[index], palette_.blue[index]};
+  int indexOf(int red, int green, int blue) const {
+    return inverse[HistogramCell(ChannelLevel(red), ChannelLevel(green), ChannelLevel(blue))];
   }
   // The candidate stands when the undithered pixel is, in every channel, closer to it
-  // than to the nearest colour plus the slack.
-  bool accepts(const Rgb& pixel, int nearest, int candidate) const {
-    const Rgb n = colour(nearest), c = colour(candidate);
-    return std::abs(pixel.red - c.red) < std::abs(pixel.red - n.red) + kCandidateSlack &&
-           std::abs(pixel.green - c.green) < std::abs(pixel.green - n.green) + kCandidateSlack &&
-           std::abs(pixel.blue - c.blue) < std::abs(pixel.blue - n.blue) + kCandidateSlack;
+  // than to the nearest colour plus the slack. Evaluated without branches: whether a
+  // dithered candidate stands is close to random.
+  bool accepts(const int (&pixel)[3], int nearest, int candidate) const {
+    const std::uint8_t* n = colour[nearest];
+    const std::uint8_t* c = colour[candidate];
+    return (std::abs(pixel[0] - c[0]) < std::abs(pixel[0] - n[0]) + kCandidateSlack) &
+           (std::abs(pixel[1] - c[1]) < std::abs(pixel[1] - n[1]) + kCandidateSlack) &
+           (std::abs(pixel[2] - c[2]) < std::abs(pixel[2] - n[2]) + kCandidateSlack);
   }
-
- private:
-  const std::uint8_t* inverse_;
-  const MedianCutPalette& palette_;
 };
 
 int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 void MapNearest(const Mapper& map, const std::uint8_t* in, std::uint8_t* out, std::int32_t width) {
-  for (std::int32_t x = 0; x < width; ++x, in += 3) out[x] = static_cast<std::uint8_t>(map.indexOf(in[2], in[1], in[0]));
+  for (std::int32_t x = 0; x < width; ++x, in += 3)
+    out[x] = static_cast<std::uint8_t>(map.indexOf(in[2], in[1], in[0]));
 }
 
 // row counts from the bottom row, so the bottom-left pixel takes matrix value 0.
@@ -70,19 +70,21 @@ void MapOrdered(const Mapper& map, const std::uint8_t* in, std::uint8_t* out, st
   int offsets[8];
   for (int c = 0; c < 8; ++c) offsets[c] = (kBayer8[row & 7][c] - 31) / 2;
   for (std::int32_t x = 0; x < width; ++x, in += 3) {
-    const Rgb p{in[2], in[1], in[0]};
-    const int nearest = map.indexOf(p.red, p.green, p.blue);
+    const int p[3] = {in[2], in[1], in[0]};
+    const int nearest = map.indexOf(p[0], p[1], p[2]);
     const int d = offsets[x & 7];
-    const int candidate = map.indexOf(ClampByte(p.red + d), ClampByte(p.green + d), ClampByte(p.blue + d));
-    out[x] = static_cast<std::uint8_t>(candidate != nearest && map.accepts(p, nearest, candidate)
-                                           ? candidate
-                                           : nearest);
+    const int candidate = map.indexOf(ClampByte(p[0] + d), ClampByte(p[1] + d), ClampByte(p[2] + d));
+    out[x] = static_cast<std::uint8_t>(map.accepts(p, nearest, candidate) ? candidate : nearest);
   }
 }
 
+// Error rows of the diffusion: three ints per column plus one column of zeros beyond the
+// right edge, so the last pixel's above-right error reads 0.
+std::size_t DiffusionRowInts(std::int32_t width) { return 3 * (std::size_t(width) + 1); }
+
 // Floyd-Steinberg: 7/16 from the left, 1/16 above-left, 5/16 above, 3/16 above-right,
-// truncated toward zero. errors holds three ints per column: the previous row's errors
-// until the column is done, then this row's.
+// truncated toward zero. errors holds the previous row's errors until a column is done,
+// then this row's.
 void MapDiffused(const Mapper& map, const std::uint8_t* in, std::uint8_t* out, std::int32_t width,
                  int* errors) {
   int left[3] = {0, 0, 0};
@@ -90,26 +92,23 @@ void MapDiffused(const Mapper& map, const std::uint8_t* in, std::uint8_t* out, s
   for (std::int32_t x = 0; x < width; ++x, in += 3) {
     const int own[3] = {in[2], in[1], in[0]};
     int* above = errors + 3 * std::size_t(x);
-    const int* aboveRight = x + 1 < width ? above + 3 : nullptr;
+    const int* aboveRight = above + 3;
     int diffused[3];
-    for (int c = 0; c < 3; ++c) {
-      const int ar = aboveRight ? aboveRight[c] : 0;
-      diffused[c] = ClampByte(own[c] + (7 * left[c] + aboveLeft[c] + 5 * above[c] + 3 * ar) / 16);
-    }
-    const Rgb p{own[0], own[1], own[2]};
-    const int nearest = map.indexOf(p.red, p.green, p.blue);
+    for (int c = 0; c < 3; ++c)
+      diffused[c] = ClampByte(own[c] + (7 * left[c] + aboveLeft[c] + 5 * above[c] + 3 * aboveRight[c]) / 16);
+    const int nearest = map.indexOf(own[0], own[1], own[2]);
     int chosen = map.indexOf(diffused[0], diffused[1], diffused[2]);
-    if (chosen != nearest && !map.accepts(p, nearest, chosen)) {
+    if (!map.accepts(own, nearest, chosen)) {
       chosen = nearest;
       for (int c = 0; c < 3; ++c) diffused[c] = own[c];
     }
     out[x] = static_cast<std::uint8_t>(chosen);
-    const Rgb q = map.colour(chosen);
-    const int error[3] = {diffused[0] - q.red, diffused[1] - q.green, diffused[2] - q.blue};
+    const std::uint8_t* q = map.colour[chosen];
     for (int c = 0; c < 3; ++c) {
+      const int error = diffused[c] - q[c];
       aboveLeft[c] = above[c];
-      above[c] = error[c];
-      left[c] = error[c];
+      above[c] = error;
+      left[c] = error;
     }
   }
 }
@@ -133,7 +132,7 @@ Image ReduceTo256Colours(const Image& source, DitherMode mode) {
   if (!histogramBlock) return Image();
   std::uint32_t* histogram = histogramBlock.as<std::uint32_t>();
   std::uint8_t* inverse = reinterpret_cast<std::uint8_t*>(histogram + kHistogramCells);
-  ScratchBlock errorBlock(mode == DitherMode::Diffusion ? 3 * sizeof(int) * std::size_t(width) : 0);
+  ScratchBlock errorBlock(mode == DitherMode::Diffusion ? sizeof(int) * DiffusionRowInts(width) : 0);
   if (mode == DitherMode::Diffusion && !errorBlock) return Image();
 
   for (std::int32_t y = 0; y < height; ++y) {

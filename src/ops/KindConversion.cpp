@@ -51,8 +51,15 @@ std::uint8_t HeatChannel(int k, int start) {
   return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
-// n / d rounded to the nearest integer, halves away from zero (d > 0).
-int RoundedDivide(int n, int d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
+// n / 2^shift rounded to the nearest integer, halves away from zero, without a branch on
+// the (unpredictable) sign: floor((n + half) / d) for n >= 0, floor((n + half - 1) / d)
+// below, by arithmetic shifts.
+static_assert((-1 >> 1) == -1, "right shifts of negative values must be arithmetic");
+int RoundedShift(int n, int shift) {
+  const int half = 1 << (shift - 1);
+  return (n + half - (n < 0 ? 1 : 0)) >> shift;
+}
+constexpr int kEighths = 3, kSixteenths = 4;
 
 }  // namespace
 
@@ -174,8 +181,8 @@ Image ConvertTo16Colours(const Image& source) {
   Image result = NewImageFromHeader(in, 4, 16);
   if (!result) return Image();
   // Per column the red, green and blue error of the previous row, replaced column by
-  // column with this row's.
-  ScratchBlock errorBlock(3 * sizeof(int) * std::size_t(width));
+  // column with this row's; one more column of zeros stands beyond the right edge.
+  ScratchBlock errorBlock(3 * sizeof(int) * (std::size_t(width) + 1));
   if (!errorBlock) return Image();
   int* errors = errorBlock.as<int>();
   ImageLock out(result);
@@ -193,18 +200,19 @@ Image ConvertTo16Colours(const Image& source) {
                      [&](std::int32_t x, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
                        const int value[3] = {r, g, b};
                        int* above = errors + 3 * std::size_t(x);
-                       const int* aboveRight = x + 1 < width ? above + 3 : nullptr;
+                       const int* aboveRight = above + 3;
                        bool on[3];
                        for (int c = 0; c < 3; ++c) {
-                         const int ar = aboveRight ? aboveRight[c] : 0;
-                         int diffused;
+                         int share;
                          if (y == 0)
-                           diffused = left[c];
+                           share = left[c];
                          else if (x == 0)
-                           diffused = RoundedDivide(5 * above[c] + 3 * ar, 8);
+                           share = RoundedShift(5 * above[c] + 3 * aboveRight[c], kEighths);
                          else
-                           diffused = RoundedDivide(7 * left[c] + 5 * above[c] + 3 * ar + aboveLeft[c], 16);
-                         const int working = value[c] + diffused;
+                           share = RoundedShift(7 * left[c] + 5 * above[c] + 3 * aboveRight[c] + aboveLeft[c],
+                                                kSixteenths);
+                         // Working values are not clamped.
+                         const int working = value[c] + share;
                          on[c] = working >= kChannelOnThreshold;
                          const int error = on[c] ? working - 255 : working;
                          aboveLeft[c] = above[c];
