@@ -164,8 +164,9 @@ TEST_P(KindSweep, EveryConversionAcceptsItsKindsAndLeavesTheSource) {
       // Bits beyond the last pixel and the row padding stay 0.
       const std::uint8_t* row = out.rowFromBottom(y);
       const std::uint32_t used = (std::uint32_t(c.bits) * kWidth + 7) / 8;
-      if (c.bits * kWidth % 8)
+      if (c.bits * kWidth % 8) {
         EXPECT_EQ(row[used - 1] & (0xFF >> (c.bits * kWidth % 8)), 0) << "row " << y;
+      }
       for (std::uint32_t i = used; i < out.stride(); ++i) EXPECT_EQ(row[i], 0) << "row " << y;
     }
   }
