@@ -240,7 +240,12 @@ bool ConversionAccepts(int command, ImageKind kind) {
 }
 
 Image ConvertForCommand(int command, const Image& source) {
-  const ImageKind kind = ImageKindOf(source);
+  if (!source) return Image();
+  ImageKind kind;
+  {
+    ImageLock in(source);
+    kind = ConversionSourceKind(in);
+  }
   if (!ConversionAccepts(command, kind)) return Image();
   switch (command) {
     case CMD_TO_BLACK_WHITE: return ConvertToBlackWhite(source);
