@@ -420,11 +420,17 @@ TEST(KindConversion, RefusesBlocksShorterThanTheirHeaderClaims) {
   // Colours used far beyond the table moves the claimed rows past the end of the block.
   Image lying = test::MakeIndexed(8, 4, 4, {{1, 2, 3}, {4, 5, 6}}, [](int x, int) { return x % 2; });
   { ImageLock lock(lying); Put32(lock.header() + bih::kColoursUsed, 5000); }
+  // A claimed full table of 256 entries in a block made for two: classifying it as gray
+  // or not would already read past the block.
+  Image shortTable = test::MakeIndexed(8, 4, 4, {{0, 0, 0}, {1, 1, 1}}, [](int x, int) { return x % 2; });
+  { ImageLock lock(shortTable); Put32(lock.header() + bih::kColoursUsed, 256); }
   Image huge = test::MakeRgb(4, 4, [](int, int) { return Rgb{1, 2, 3}; });
   { ImageLock lock(huge); Put32(lock.header() + bih::kHeight, 100000); }
-  for (const Image* source : {&lying, &huge}) {
+  for (const Image* source : {&lying, &shortTable, &huge}) {
     for (const Conversion& c : Conversions()) EXPECT_FALSE(c.run(*source)) << c.name;
     EXPECT_FALSE(ReduceTo256Colours(*source, DitherMode::None));
+    for (int command = CMD_TO_BLACK_WHITE; command <= CMD_TO_RGB; ++command)
+      EXPECT_FALSE(ConvertForCommand(command, *source)) << command;
   }
   EXPECT_TRUE(platform.messages.shown.empty());
 }
