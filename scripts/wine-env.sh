@@ -10,9 +10,18 @@ export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
+# Creates the prefix when missing, then starts a persistent wineserver with its output
+# detached: a wineserver started by a piped wine call would hold that pipe open.
 quillora_wine_prefix() {
+  quillora_make_prefix </dev/null >/dev/null 2>&1
+  wineserver -p </dev/null >/dev/null 2>&1
+  # Wine's own services start with the first program: start them here, detached too.
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+
+quillora_make_prefix() {
   if [ -f "$WINEPREFIX/.quillora-ready" ]; then return 0; fi
-  echo "wine: creating prefix $WINEPREFIX"
+  echo "wine: creating prefix $WINEPREFIX" >&2
   rm -rf "$WINEPREFIX"
   DISPLAY= wineboot -i >/dev/null 2>&1 || true
   wineserver -w

@@ -40,22 +40,27 @@ void OnCommand(HWND hwnd, int command, LPARAM lParam) {
   }
 }
 
-// A name from a second instance: queue it and answer at once.
+// A name from a second instance: queue it and answer at once. The opening starts when
+// the hand-over ends, after the second instance has gone.
 LRESULT OnCopyData(HWND hwnd, const COPYDATASTRUCT* data) {
-  if (!data || data->dwData != kHandOverTag || !data->lpData || data->cbData == 0) return FALSE;
+  if (!data) return FALSE;
+  if (data->dwData == kHandOverEndTag) {
+    PostMessageA(hwnd, kOpenHandedOver, 0, 0);
+    return TRUE;
+  }
+  if (data->dwData != kHandOverTag || !data->lpData || data->cbData == 0) return FALSE;
   const char* text = static_cast<const char*>(data->lpData);
-  std::string name(text, strnlen(text, data->cbData));
-  Shell().handedOver.push_back(name);
-  PostMessageA(hwnd, kOpenHandedOver, 0, 0);
+  Shell().handedOver.emplace_back(text, strnlen(text, data->cbData));
   return TRUE;
 }
 
 void OnOpenHandedOver(HWND hwnd) {
   ShellState& s = Shell();
-  if (s.handedOver.empty()) return;
-  std::string name = s.handedOver.front();
-  s.handedOver.pop_front();
-  SendMessageA(hwnd, WM_COMMAND, CMD_OPEN_BY_NAME, reinterpret_cast<LPARAM>(name.c_str()));
+  while (!s.handedOver.empty()) {
+    std::string name = s.handedOver.front();
+    s.handedOver.pop_front();
+    SendMessageA(hwnd, WM_COMMAND, CMD_OPEN_BY_NAME, reinterpret_cast<LPARAM>(name.c_str()));
+  }
 }
 
 // The close message: every document must agree to close before the window goes.

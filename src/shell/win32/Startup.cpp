@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "formats/Jpeg.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandLine.h"
 #include "shell/ResourceIds.h"
@@ -31,6 +32,7 @@ void ReadStartupState(ShellState& s) {
   s.values = ReadStartupSettings(*s.settings, s.recent);
   s.gamma = BuildGammaTables(s.values.gamma[0], s.values.gamma[1], s.values.gamma[2]);
   s.ditherTables = BuildDitherTables(s.gamma, s.displayDepth);
+  SetJpegSettings({s.values.blackGeneration, s.values.underColourRemoval});
 }
 
 int RunMessageLoop(ShellState& s) {

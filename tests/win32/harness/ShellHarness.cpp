@@ -12,6 +12,8 @@
 namespace {
 
 void Record(const char* what) {
+  // An open that takes a while, so tests can tell whether a second instance waits for it.
+  if (const char* delay = std::getenv("QUILLORA_HARNESS_OPEN_DELAY_MS")) Sleep(std::atoi(delay));
   const char* log = std::getenv("QUILLORA_HARNESS_LOG");
   if (!log) return;
   if (FILE* f = std::fopen(log, "ab")) {
