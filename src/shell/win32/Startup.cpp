@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/win32/Controls.h"
 #include "formats/Jpeg.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandLine.h"
@@ -55,6 +56,7 @@ int RunProgram(HINSTANCE instance, const char* commandLine) {
   if (IsNewShell() && HandToRunningInstance(names)) return 0;
 
   if (!WindowProcedures().main) WindowProcedures().main = MainWindowProc;
+  InstallControlProcedures();
   if (!RegisterWindowClasses(instance)) return 0;
 
   ShellState& s = Shell();
