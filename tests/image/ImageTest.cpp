@@ -81,7 +81,7 @@ TEST(HeaderHelpers, InfoAndCoreHeaders) {
   EXPECT_EQ(ImageWidth(core), 300);
   EXPECT_EQ(ImageHeight(core), 200);
 
-  std::uint8_t info[40] = {};
+  std::uint8_t info[40 + 1024] = {};
   Put32(info, 40);
   Put32(info + bih::kWidth, 70000);
   Put16(info + bih::kBitCount, 8);

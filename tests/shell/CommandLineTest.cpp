@@ -26,6 +26,10 @@ const Case kCases[] = {
     {".bm x.bmp", {".bm x.bmp"}},
     {".bmp x.bmp", {".bmp", "x.bmp"}},
     {"a.bmp   b.bmp  ", {"a.bmp", "b.bmp"}},
+    // Quoted names, as the shell passes paths with spaces, run to the closing quote.
+    {"\"c:\\my photos\\beach day.bmp\" d:\\b.tif", {"c:\\my photos\\beach day.bmp", "d:\\b.tif"}},
+    {"/p \"c:\\no ext\" \"c:\\x.jpeg\"", {"c:\\no ext", "c:\\x.jpeg"}},
+    {"\"\" a.bmp \"unclosed name", {"a.bmp", "unclosed name"}},
     // A switch after the first name is a name.
     {"a.bmp -x", {"a.bmp", "-x"}},
 };
