@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Times core operations on a large generated picture (a 6000 x 4000 24-bit BMP) and, in
+# the same run, the same work done by installed peers (ImageMagick, netpbm, vips) and a
+# plain copy of the file, printing median wall seconds and ratios. Nothing is asserted:
+# the figures are for reading.
+#
+#   scripts/bench.sh [RUNS]      RUNS timed runs of each command after one warm-up (5)
+#   BENCH_SIZE=3000x2000 scripts/bench.sh    another picture size
+#   BENCH_SLOW=1 scripts/bench.sh            also netpbm's median cut (minutes)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-5}
+size=${BENCH_SIZE:-6000x4000}
+width=${size%x*}
+height=${size#*x}
+build=${QUILLORA_BUILD:-$root/build}/bench
+data=$build/data
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLORA_TESTS=OFF >/dev/null
+ninja -C "$build" quillora-bench quillora-convert >/dev/null
+bench=$build/bench/quillora-bench
+conv=$build/tools/convert/quillora-convert
+
+mkdir -p "$data"
+photo=$data/photo.bmp
+"$bench" make "$photo" "$width" "$height"
+out=$data/out.bmp
+
+have() { command -v "$1" >/dev/null 2>&1; }
+
+# Median wall seconds of $runs runs of a shell command, after one untimed warm-up run;
+# "failed" when the command does not succeed.
+median() {
+  local cmd=$1 times=() start end i
+  if ! sh -c "$cmd" >/dev/null 2>&1; then
+    echo failed
+    return
+  fi
+  for ((i = 0; i < runs; i++)); do
+    start=$(date +%s%N)
+    sh -c "$cmd" >/dev/null 2>&1
+    end=$(date +%s%N)
+    times+=($(((end - start) / 1000)))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p" |
+    awk '{ printf "%.3f\n", $1 / 1000000 }'
+}
+
+# row LABEL SECONDS BASE: the seconds and the ratio to BASE.
+row() {
+  local ratio="-"
+  if [ "$2" != failed ] && [ "$3" != failed ] && [ "$3" != "" ]; then
+    ratio=$(awk -v a="$2" -v b="$3" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }')
+  fi
+  printf '  %-48s %9s %9s\n' "$1" "$2" "$ratio"
+}
+
+echo "bench: ${width}x${height} 24-bit BMP ($(($(stat -c %s "$photo") / 1000000)) MB), median of $runs runs"
+echo
+echo "in-process (quillora-bench), seconds: median, fastest"
+"$bench" time "$photo" "$runs" | awk '{ printf "  %-48s %9s %9s\n", $1, $2, $3 }'
+echo
+printf '  %-48s %9s %9s\n' "whole process" "seconds" "x ours"
+
+echo "read and write BMP"
+ours=$(median "'$conv' convert '$photo' '$out'")
+row "quillora-convert convert" "$ours" "$ours"
+row "plain copy (cp)" "$(median "cp '$photo' '$out'")" "$ours"
+have convert && row "ImageMagick convert (BMP3)" "$(median "convert '$photo' BMP3:'$out'")" "$ours"
+have bmptopnm && have ppmtobmp &&
+  row "netpbm bmptopnm | ppmtobmp" "$(median "bmptopnm '$photo' | ppmtobmp > '$out'")" "$ours"
+have vips && row "vips copy" "$(median "vips copy '$photo' '$out'")" "$ours"
+
+echo "read BMP"
+ours=$(median "'$conv' info '$photo'")
+row "quillora-convert info" "$ours" "$ours"
+row "plain read (cat > /dev/null)" "$(median "cat '$photo' > /dev/null")" "$ours"
+have convert && row "ImageMagick convert to null:" "$(median "convert '$photo' null:")" "$ours"
+have bmptopnm && row "netpbm bmptopnm > /dev/null" "$(median "bmptopnm '$photo' > /dev/null")" "$ours"
+have vips && row "vips avg" "$(median "vips avg '$photo'")" "$ours"
+
+echo "median cut to 256 colours, no dithering (read, reduce, write)"
+ours=$(median "'$conv' convert '$photo' '$out' --kind 256 --dither none")
+row "quillora-convert --kind 256 --dither none" "$ours" "$ours"
+have convert &&
+  row "ImageMagick -dither None -colors 256" "$(median "convert '$photo' -dither None -colors 256 BMP3:'$out'")" "$ours"
+if [ "${BENCH_SLOW:-0}" = 1 ] && have pnmcolormap && have pnmremap; then
+  ppm=$data/photo.ppm map=$data/map.ppm
+  row "netpbm pnmcolormap 256 | pnmremap -nofloyd" \
+    "$(median "bmptopnm '$photo' > '$ppm' && pnmcolormap 256 '$ppm' > '$map' && pnmremap -nofloyd -map='$map' '$ppm' | ppmtobmp > '$out'")" "$ours"
+fi
+
+echo "median cut to 256 colours, error diffusion"
+ours=$(median "'$conv' convert '$photo' '$out' --kind 256 --dither diffusion")
+row "quillora-convert --kind 256 --dither diffusion" "$ours" "$ours"
+have convert &&
+  row "ImageMagick -dither FloydSteinberg -colors 256" \
+    "$(median "convert '$photo' -dither FloydSteinberg -colors 256 BMP3:'$out'")" "$ours"
+
+rm -f "$out"
