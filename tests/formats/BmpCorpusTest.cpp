@@ -3,6 +3,7 @@
 // questionable ones as decided below.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "formats/Bmp.h"
+#include "formats/Jpeg.h"
 #include "shell/StringTable.h"
 
 namespace convert {
 namespace {
 
 constexpr int kBmpExtension = 2389;
+constexpr int kJpegExtension = 2394;
 constexpr std::size_t kMaxExtension = 4;  // the dot and up to three letters
 
 quill::ReadResult ReadBmpFile() { return quill::ReadBmp(nullptr); }
@@ -19,8 +21,16 @@ int WriteBmpFile(const quill::Image& image, const char* path, const WriteOptions
   return quill::WriteBmp(image, path);
 }
 
+quill::ReadResult ReadJpegFile() { return quill::ReadJpeg(nullptr); }
+
+int WriteJpegFile(const quill::Image& image, const char* path, const WriteOptions& options) {
+  return quill::WriteJpeg(image, path, options.quality);
+}
+
+// In the readers' fallback order: BMP, TIFF, PCX, GIF, TGA, JPEG.
 const FormatEntry kFormats[] = {
     {1, kBmpExtension, &ReadBmpFile, &WriteBmpFile},
+    {6, kJpegExtension, &ReadJpegFile, &WriteJpegFile},
 };
 
 bool SameNoCase(const char* a, const char* b) {
