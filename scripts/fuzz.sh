@@ -25,7 +25,8 @@ while [ $# -gt 0 ]; do
 done
 build=${FUZZ_BUILD_DIR:-${QUILLORA_BUILD:-$root/build}/fuzz}
 jobs=${FUZZ_JOBS:-1}
-mkdir -p "$(dirname "$build")"
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
 
 # One JSON line per target for the test summary.
 report() {
@@ -77,8 +78,8 @@ for format in "${formats[@]}"; do
   log="$build/fuzz-$format.log"
   echo "fuzz: $format for ${seconds}s (log $log)"
   if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      "$exe" "${options[@]}" "${inputs[@]}" >"$log" 2>&1; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+      (cd "$build" && "$exe" "${options[@]}" "${inputs[@]}") >"$log" 2>&1; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | awk '{ s += $1 } END { print s }')
     echo "fuzz: $format clean, ${runs:-?} runs"
     report "$format" true "${runs:-?} runs in ${seconds}s"
   else
