@@ -27,3 +27,7 @@ cmake -S "$ROOT" -B "$BUILD/win32" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 ninja -C "$BUILD/win32" -j "$JOBS"
 
 "$ROOT/scripts/layout-dist.sh" "$BUILD"
+
+echo "build: installer"
+"$ROOT/installer/make-installer.sh" "$BUILD/dist/Quillora" "$BUILD/dist/QuilloraSetup.exe" \
+  "$BUILD/win32/generated/quillora.ico"

@@ -19,11 +19,16 @@ export QUILLORA_WINE_KIND=user
 . "$ROOT/scripts/wine-env.sh"
 quillora_wine_prefix
 
+# Install as a Windows user would have it: silently, over any earlier installation
+# (which keeps the user's albums, photos and settings).
+wine "$BUILD/dist/QuilloraSetup.exe" /S </dev/null >/dev/null 2>&1
+program_dir="$WINEPREFIX/drive_c/Program Files/Quillora 2.0"
+
 # The photos as Windows paths (Wine maps the Unix file system to drive Z:).
 args=()
 for photo in "$@"; do
   args+=("$(winepath -w "$(realpath "$photo")" 2>/dev/null)")
 done
 
-cd "$BUILD/dist/Quillora"
-exec wine ./quillora.exe "${args[@]}"
+cd "$program_dir"
+exec wine "C:\\Program Files\\Quillora 2.0\\quillora.exe" "${args[@]}"
