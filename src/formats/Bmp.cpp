@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "formats/ByteReader.h"
 #include "formats/Chunked.h"
@@ -374,26 +373,33 @@ class RleDecoder {
   bool padAfter_ = false;
 };
 
-// Decodes run-length data from the current file position into pixels (zero-filled).
-// False when the user pressed Esc; running out of data is not an error.
-bool DecodeRle(FileStream& file, std::uint8_t* pixels, std::uint32_t stride, const BmpHeaders& h,
-               std::uint32_t imageBytes) {
+// Decodes run-length data from the current file position into pixels (zero-filled):
+// Ok; ReadFailed when the user pressed Esc (running out of data is not an error);
+// Unreadable when there is no memory for the input piece.
+ReadStatus DecodeRle(FileStream& file, std::uint8_t* pixels, std::uint32_t stride,
+                     const BmpHeaders& h, std::uint32_t imageBytes) {
+  BlockHandle block = AllocBlock(kRlePiece);
+  if (!block) return ReadStatus::Unreadable;
+  MemoryBlocks& blocks = *CurrentPlatform().blocks;
+  auto* piece = static_cast<std::uint8_t*>(blocks.lock(block));
   RleDecoder decoder(pixels, stride, h.width, h.height, h.compression == kRle4);
-  std::vector<std::uint8_t> piece(kRlePiece);
+  ReadStatus status = ReadStatus::Ok;
   PollAbort(AbortSource::Escape);  // an earlier press must not stop this read
   for (;;) {
-    const std::size_t got = file.read(piece.data(), piece.size());
+    const std::size_t got = file.read(piece, kRlePiece);
     if (!got) break;
-    const bool more = decoder.feed(piece.data(), got);
+    const bool more = decoder.feed(piece, got);
     ShowProgress(static_cast<int>(decoder.outputBytes() * 100 / imageBytes), Activity::Reading);
     if (PollAbort(AbortSource::Escape)) {
-      ShowProgress(kProgressDone, Activity::Reading);
-      return false;
+      status = ReadStatus::ReadFailed;
+      break;
     }
     if (!more) break;
   }
   ShowProgress(kProgressDone, Activity::Reading);
-  return true;
+  blocks.unlock(block);
+  FreeBlock(block);
+  return status;
 }
 
 // Reads the rows of a 16- or 32-bit file and widens them into the 24-bit rows of dest.
@@ -527,7 +533,7 @@ ReadResult ReadBmpFrom(FileStream& file, OwnerWindow owner) {
     } else if (!file.seek(pixelStart)) {
       status = ReadStatus::ReadFailed;
     } else if (rle) {
-      if (!DecodeRle(file, pixels, stride, h, imageBytes)) status = ReadStatus::ReadFailed;
+      status = DecodeRle(file, pixels, stride, h, imageBytes);
     } else if (wide) {
       status = ReadWideRows(file, pixels, stride, h);
     } else if (ReadChunked(file, pixels, imageBytes) != imageBytes) {

@@ -592,9 +592,13 @@ TEST_F(BmpReader, OutOfMemoryIsUnreadableAfterTheWarning) {
   BmpSpec wide;
   wide.bits = 16;
   wide.pixels.assign(RowStride(16, 4) * 2, 0);
+  BmpSpec rle = SmallIndexed();
+  rle.compression = 1;
+  rle.pixels = {4, 1, 0, 1};
   const Case cases[] = {
       {"the Image block", SmallIndexed(), 1},
       {"the 16-bit row buffer", wide, 2},
+      {"the run-length input piece", rle, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
