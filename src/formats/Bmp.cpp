@@ -137,20 +137,18 @@ ReadStatus ReadHeaders(FileStream& file, BmpHeaders* h) {
   h->headerSize = size;
   h->tableStart = bfh::kBytes + std::uint64_t(size);
 
+  // The planes field is not checked (some writers store 0 there); the Image says 1.
   std::int64_t height = 0;
-  std::uint16_t planes = 0;
   if (size == kCoreHeader) {
     h->core = true;
     h->width = r.u16leAt(bch::kWidth);
     height = r.u16leAt(bch::kHeight);
-    planes = r.u16leAt(bch::kPlanes);
     h->bits = r.u16leAt(bch::kBitCount);
   } else {
     const std::int32_t width = static_cast<std::int32_t>(r.u32leAt(bih::kWidth));
     if (width <= 0) return ReadStatus::Unreadable;
     h->width = static_cast<std::uint32_t>(width);
     height = static_cast<std::int32_t>(r.u32leAt(bih::kHeight));
-    planes = r.u16leAt(bih::kPlanes);
     h->bits = r.u16leAt(bih::kBitCount);
     h->compression = r.u32leAt(bih::kCompression);
     h->xResolution = r.u32leAt(bih::kXPelsPerMeter);
@@ -158,7 +156,6 @@ ReadStatus ReadHeaders(FileStream& file, BmpHeaders* h) {
     h->coloursUsed = r.u32leAt(bih::kColoursUsed);
     h->coloursImportant = r.u32leAt(bih::kColoursImportant);
   }
-  (void)planes;  // some writers store 0 here; the Image always says 1
   if (h->width == 0 || height == 0) return ReadStatus::Unreadable;
   h->topDown = height < 0;
   h->height = static_cast<std::uint32_t>(height < 0 ? -height : height);
