@@ -77,8 +77,8 @@ for format in "${formats[@]}"; do
   fi
   log="$build/fuzz-$format.log"
   echo "fuzz: $format for ${seconds}s (log $log)"
-  if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      (cd "$build" && "$exe" "${options[@]}" "${inputs[@]}") >"$log" 2>&1; then
+  if (cd "$build" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      "$exe" "${options[@]}" "${inputs[@]}") >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | awk '{ s += $1 } END { print s }')
     echo "fuzz: $format clean, ${runs:-?} runs"
     report "$format" true "${runs:-?} runs in ${seconds}s"
