@@ -182,5 +182,20 @@ TEST_F(ConvertTool, KindConversions) {
   }
 }
 
+// The output is saved as the program saves: an existing file goes through a backup that
+// is removed afterwards, and a backup left over from an earlier save is kept.
+TEST_F(ConvertTool, ExistingOutputGoesThroughABackup) {
+  const std::string out = Out("over.bmp");
+  const std::string stale = out.substr(0, out.size() - 4) + ".&#!";
+  made.push_back(stale);
+  ASSERT_TRUE(WriteFileBytes(out, {'o', 'l', 'd'}));
+  ASSERT_TRUE(WriteFileBytes(stale, {'s'}));
+  Outcome o = RunTool("convert " + Quoted(indexed) + " " + Quoted(out));
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(ReadFileBytes(out), ReadFileBytes(indexed));
+  EXPECT_EQ(ReadFileBytes(stale), std::vector<std::uint8_t>{'s'});
+  EXPECT_TRUE(ReadFileBytes(out.substr(0, out.size() - 4) + ".&#1").empty());
+}
+
 }  // namespace
 }  // namespace quill::test

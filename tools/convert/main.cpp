@@ -12,7 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "Formats.h"
+#include "formats/FileDialogRules.h"
+#include "formats/ImageFiles.h"
 #include "formats/ReadResult.h"
 #include "image/Image.h"
 #include "ops/ColourReduction.h"
@@ -28,7 +29,6 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 constexpr int kNameTooLong = 2005;
-constexpr int kDiskError = 2329;
 constexpr int kUnknownFormat = 2356;
 
 // The Save As dialog starts with this type (JPEG) when nothing else was chosen.
@@ -42,13 +42,15 @@ const char kUsage[] =
     "                        [--dither none|ordered|diffusion] [--quality Q] [--compress]\n"
     "                        [--type N]\n";
 
-// Message boxes become lines on stderr; questions take their default answer.
+// Message boxes become lines on stderr. Nobody is there to answer a question, so every
+// question is answered No: a save that cannot keep a backup of an existing file gives up
+// instead of writing over it.
 class StderrMessages final : public quill::UserMessages {
  public:
   quill::Answer show(quill::OwnerWindow, const std::string& text, const std::string&,
                      quill::MessageIcon, quill::MessageButtons buttons) override {
     std::fprintf(stderr, "%s\n", text.c_str());
-    return buttons == quill::MessageButtons::Ok ? quill::Answer::Ok : quill::Answer::Yes;
+    return buttons == quill::MessageButtons::Ok ? quill::Answer::Ok : quill::Answer::No;
   }
 };
 
@@ -70,23 +72,11 @@ bool SetPath(const char* path) {
   return true;
 }
 
-// The reader of the extension first, then the others in their order while the answer is
-// "not this format", as the program opens files.
+// Reads through the program's open dispatch: the reader of the extension first, then the
+// others in their order while the answer is "not this format".
 bool ReadInput(const char* path, quill::ReadResult* result) {
   if (!SetPath(path)) return false;
-  const convert::FormatEntry* first = convert::FormatByExtension(convert::PathExtension(path));
-  if (!first || !first->read) {
-    Say(kUnknownFormat);
-    return false;
-  }
-  *result = first->read();
-  std::size_t count = 0;
-  const convert::FormatEntry* rows = convert::Formats(&count);
-  for (std::size_t i = 0; i < count && result->status == quill::ReadStatus::NotThisFormat; ++i) {
-    if (&rows[i] == first || !rows[i].read) continue;
-    *result = rows[i].read();
-  }
-  if (result->status == quill::ReadStatus::Unreadable) Say(kUnknownFormat);
+  *result = quill::ReadImageFile(nullptr);
   return result->ok();
 }
 
@@ -171,7 +161,7 @@ int Convert(int argc, char** argv) {
   Kind kind = Kind::Keep;
   // The program's 256-colour command dithers with the fixed matrix.
   quill::DitherMode dither = quill::DitherMode::Ordered;
-  convert::WriteOptions options;
+  quill::WriteOptions options;
   int saveType = kDefaultSaveType;
   for (int i = 4; i < argc; ++i) {
     const char* opt = argv[i];
@@ -192,16 +182,11 @@ int Convert(int argc, char** argv) {
   }
 
   // The writer comes from OUT's extension; without one, from the type, whose extension
-  // is appended.
-  const char* ext = convert::PathExtension(out.c_str());
-  const convert::FormatEntry* writer = nullptr;
-  if (*ext) {
-    writer = convert::FormatByExtension(ext);
-  } else {
-    writer = convert::FormatBySaveType(saveType);
-    if (writer) out += quill::Text(writer->extensionId);
-  }
-  if (!writer || !writer->write) {
+  // the save appends. Checked before reading so that a bad name costs no reading.
+  quill::SaveTarget target;
+  quill::FileFormat format;
+  if (!quill::ResolveSaveTarget(out, saveType, &target) ||
+      !quill::FormatOfSaveType(target.saveType, &format) || !quill::CodecOf(format).write) {
     Say(kUnknownFormat);
     return kExitFailed;
   }
@@ -211,10 +196,14 @@ int Convert(int argc, char** argv) {
   quill::Image image = ApplyKind(std::move(r.image), kind, dither);
   if (!image) return kExitFailed;
 
-  const int written = writer->write(image, out.c_str(), options);
-  if (written == quill::kWriteOk) return kExitOk;
-  if (written == quill::kWriteFailed) Say(kDiskError);
-  return kExitFailed;
+  // Saved as the program saves: through a backup copy, so an existing OUT survives a
+  // failed write; the save reports its own failures.
+  quill::FileDialogSettings& dialog = quill::DialogSettings();
+  dialog.saveType = saveType;
+  dialog.jpegQuality = options.quality;
+  dialog.compress = options.compress;
+  if (!SetPath(out.c_str())) return kExitFailed;
+  return quill::SaveWithBackup(image, nullptr) ? kExitOk : kExitFailed;
 }
 
 }  // namespace
