@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quill {
 
@@ -19,6 +20,10 @@ class IniStore {
                                  const std::string& fallback) = 0;
   virtual bool writeString(const std::string& section, const std::string& key,
                            const std::string& value) = 0;
+  // The lines of a whole section ("key=value" as the file holds them) in file order; empty
+  // when the file or the section is missing. The album registry reads its lists with it;
+  // a store that cannot list sections gives none.
+  virtual std::vector<std::string> readSection(const std::string& section) { return {}; }
 };
 
 // Key ids of section "USER"; the names are string-table entries.

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace quill {
 
 ProfileIniStore::ProfileIniStore(std::string path) : path_(std::move(path)) {}
@@ -31,6 +33,24 @@ bool ProfileIniStore::writeString(const std::string& section, const std::string&
                                   const std::string& value) {
   return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str()) !=
          FALSE;
+}
+
+std::vector<std::string> ProfileIniStore::readSection(const std::string& section) {
+  constexpr DWORD kSectionBuffer = 30000;
+  std::vector<char> buffer(kSectionBuffer, '\0');
+  const DWORD n =
+      GetPrivateProfileSectionA(section.c_str(), buffer.data(), kSectionBuffer, path_.c_str());
+  // The lines are zero-separated and the list ends with an empty one; a section longer
+  // than the buffer comes cut, its last line possibly incomplete but still terminated.
+  const char* at = buffer.data();
+  const char* end = buffer.data() + (n < kSectionBuffer ? n : kSectionBuffer);
+  std::vector<std::string> lines;
+  while (at < end && *at != '\0') {
+    const char* stop = std::find(at, end, '\0');
+    lines.emplace_back(at, stop);
+    at = stop + 1;
+  }
+  return lines;
 }
 
 }  // namespace quill

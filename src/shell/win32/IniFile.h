@@ -18,6 +18,8 @@ class ProfileIniStore final : public IniStore {
                          const std::string& fallback) override;
   bool writeString(const std::string& section, const std::string& key,
                    const std::string& value) override;
+  // Through a buffer of 30000 bytes, as the album registry reads its sections.
+  std::vector<std::string> readSection(const std::string& section) override;
 
   const std::string& path() const { return path_; }
 
