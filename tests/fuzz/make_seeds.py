@@ -230,9 +230,71 @@ def jpeg_seeds():
     }
 
 
+# --- Album container ------------------------------------------------------------------
+# "PALM" header, 288-byte records, 24-bit thumbnail blocks behind all declared records.
+
+def _thumb(width, height, rng, bits=24, colours=0):
+    stride = _stride(bits, width)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, stride * height,
+                       2835, 2835, colours, 0)
+    table = bytes(rng.randrange(256) for _ in range(4 * colours))
+    return info + table + bytes(rng.randrange(256) for _ in range(stride * height))
+
+
+def _record(path, blob_offset, blob, *, base=0, description=b"", marked=0, effect=0):
+    width, height = struct.unpack_from("<ii", blob, 4) if len(blob) >= 12 else (0, 0)
+    return (struct.pack("<ii", 1234, 946684800) + path.ljust(128, b"\0")[:128] +
+            description.ljust(128, b"\0")[:128] +
+            struct.pack("<HHHHIHHIHH", base, 24, width * 4, height * 4, blob_offset,
+                        width & 0xFFFF, height & 0xFFFF, len(blob), marked, effect))
+
+
+def _album(entries, *, description=b"Seeds", declared=None):
+    """entries: (path, blob, keyword options of _record)."""
+    count = len(entries) if declared is None else declared
+    records, blobs = b"", b""
+    for path, blob, options in entries:
+        records += _record(path, len(blobs), blob, **options)
+        blobs += blob
+    area = 144 + 288 * count
+    records = records.ljust(288 * count, b"\0")[:288 * count]
+    head = struct.pack("<4sIII", b"PALM", area + len(blobs), count, area)
+    return head + description.ljust(128, b"\0")[:128] + records + blobs
+
+
+def album_seeds():
+    rng = random.Random(7)
+    small = [_thumb(w, h, rng) for w, h in ((1, 1), (3, 2), (5, 4), (7, 1))]
+    seeds = {
+        "empty": _album([]),
+        "one": _album([(b"c:\\photos\\a.jpg", small[0], {})]),
+        "bases": _album([(b"c:\\a.jpg", small[1], {"base": 0}),
+                         (b"photos\\b.jpg", small[2], {"base": 1}),
+                         (b"c:\\c.jpg", small[1], {"base": 2}),
+                         (b"d.jpg", small[0], {"base": 3}),
+                         (b"x" * 127, small[3], {"base": 1})]),
+        "edit": _album([(b"c:\\fx\\%d.bmp" % i, small[i % 4],
+                         {"description": b"Effect %d" % i, "effect": i, "marked": i & 1})
+                        for i in range(6)]),
+        "faces": _album([(b"get.bmp", small[2], {}), (b"c:\\f\\get1.bmp", small[1], {}),
+                         (b"a:get2.bmp", small[3], {})], description=b"Faces"),
+        "indexed": _album([(b"c:\\i.bmp", _thumb(6, 3, rng, 8, 4), {}),
+                           (b"c:\\j.bmp", _thumb(9, 2, rng, 1, 2), {}),
+                           (b"c:\\k.bmp", _thumb(3, 3, rng, 4, 0), {})]),
+        # The header declares more records than follow; the blobs lie behind all of them.
+        "declared8": _album([(b"c:\\a.jpg", small[0], {}), (b"c:\\b.jpg", small[1], {})],
+                            declared=8),
+    }
+    lying = bytearray(_album([(b"c:\\a.jpg", small[1], {}), (b"c:\\b.jpg", small[2], {})]))
+    struct.pack_into("<I", lying, 144 + 280, 0xFFFFFFF0)  # a size near 4 GiB
+    seeds["lying-size"] = bytes(lying)
+    return seeds
+
+
 GENERATORS = {
     "bmp": bmp_seeds,
     "jpeg": jpeg_seeds,
+    "album": album_seeds,
 }
 
 
