@@ -143,15 +143,18 @@ Image DecodeAlbumBlob(const std::uint8_t* blob, std::size_t size) {
   const std::int32_t width = static_cast<std::int32_t>(Get32(blob + bih::kWidth));
   const std::int32_t height = static_cast<std::int32_t>(Get32(blob + bih::kHeight));
   const int bits = Get16(blob + bih::kBitCount);
-  std::uint32_t colours = Get32(blob + bih::kColoursUsed);
-  if (bits <= 8 && colours == 0) colours = 1u << bits;
+  std::uint32_t stored = Get32(blob + bih::kColoursUsed);
+  if (bits <= 8 && stored == 0) stored = 1u << bits;
+  // An indexed picture gets the full table of its depth, the entries the block lacks black,
+  // so that every index its rows can hold names an entry; a 24-bit one drops a table.
+  const std::uint32_t colours = bits <= 8 ? 1u << bits : 0;
   Image image = Image::Create(width, height, bits, static_cast<int>(colours));
   if (!image) return image;
   ImageLock lock(image);
-  const std::size_t table = 4u * colours;
+  const std::uint8_t* from = blob + bih::kInfoHeaderSize;
+  if (colours) std::memcpy(lock.header() + bih::kInfoHeaderSize, from, 4u * stored);
   const std::size_t pixelBytes = std::size_t(RowStride(bits, width)) * height;
-  std::memcpy(lock.header() + bih::kInfoHeaderSize, blob + bih::kInfoHeaderSize,
-              table + pixelBytes);
+  std::memcpy(lock.pixels(), from + 4u * stored, pixelBytes);
   std::memcpy(lock.header() + bih::kXPelsPerMeter, blob + bih::kXPelsPerMeter, 8);
   return image;
 }

@@ -49,7 +49,8 @@ bool SampleThumbnail(const Image& picture, ThumbnailSize size, std::uint8_t* out
 bool AlbumBlobIsSound(const std::uint8_t* blob, std::size_t size);
 
 // A new Image with the block's picture (through Image::Create, which warns when memory runs
-// out); empty when AlbumBlobIsSound says no.
+// out); empty when AlbumBlobIsSound says no. Indexed pictures get the full table of their
+// depth (entries the block does not hold are black); 24-bit ones carry no table.
 Image DecodeAlbumBlob(const std::uint8_t* blob, std::size_t size);
 
 }  // namespace quill

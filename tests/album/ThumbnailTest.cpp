@@ -232,6 +232,32 @@ TEST(Thumbnail, IndexedBlocksDecodeWithTheirTable) {
   EXPECT_EQ(lock.colour(1)[0], 255);
   EXPECT_EQ(lock.rowFromBottom(0)[0], 0xAA);
   EXPECT_FALSE(AlbumBlobIsSound(blob.data(), blob.size() - 1));
+
+  // A 4-bit block with 3 of its 16 entries: index 9 must still name a (black) entry.
+  std::vector<std::uint8_t> nibbles(40, 0);
+  Put32(nibbles.data() + bih::kSize, 40);
+  Put32(nibbles.data() + bih::kWidth, 2);
+  Put32(nibbles.data() + bih::kHeight, 1);
+  Put16(nibbles.data() + bih::kBitCount, 4);
+  Put32(nibbles.data() + bih::kColoursUsed, 3);
+  const std::uint8_t table[] = {1, 1, 1, 0, 2, 2, 2, 0, 3, 3, 3, 0, 0x29, 0, 0, 0};
+  nibbles.insert(nibbles.end(), std::begin(table), std::end(table));
+  Image four = DecodeAlbumBlob(nibbles.data(), nibbles.size());
+  ASSERT_TRUE(four);
+  ImageLock fourLock(four);
+  EXPECT_EQ(fourLock.coloursUsed(), 16u);
+  EXPECT_EQ(fourLock.colour(2)[0], 3);
+  EXPECT_EQ(fourLock.colour(9)[0], 0);
+  EXPECT_EQ(fourLock.rowFromBottom(0)[0], 0x29);
+
+  // A 24-bit block that carries a table anyway decodes without it.
+  std::vector<std::uint8_t> tabled = RawThumbnail(1, 1, 7, 8, 9);
+  Put32(tabled.data() + bih::kColoursUsed, 1);
+  tabled.insert(tabled.begin() + 40, {50, 50, 50, 0});
+  Image plain = DecodeAlbumBlob(tabled.data(), tabled.size());
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(ImageLock(plain).coloursUsed(), 0u);
+  EXPECT_EQ(ImageLock(plain).pixels()[0], 7);
 }
 
 }  // namespace
