@@ -1,6 +1,7 @@
 // Acquired photos: their names and numbering by date, and their filing into the open album.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -50,7 +51,12 @@ class AcquiredPhotos : public AlbumTest {
     ini.sections["USER"] = {"CurrCamNum=" + std::to_string(number),
                             "CurrCamDate=" + std::to_string(stamp)};
   }
-  std::string PhotoPath(const char* name) const { return dir + "photos\\" + name; }
+  // Where a photo of that name goes: the program directory in lower case.
+  std::string PhotoPath(const char* name) const {
+    std::string lower = dir;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower + "photos\\" + name;
+  }
 };
 
 TEST_F(AcquiredPhotos, NumberingRunsPerDay) {
