@@ -128,10 +128,16 @@ bool WriteEntries(FileStream& file, const AlbumState& album) {
   BlockHandle table = AllocBlock(tableBytes);
   if (!table) return false;
   auto* records = static_cast<std::uint8_t*>(Blocks().lock(table));
+  bool ok = records != nullptr;
   {
     ListLock handles(album.list);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; ok && i < count; ++i) {
       EntryLock entry(handles[i]);
+      if (!entry) {
+        ok = false;
+        break;
+      }
+      // The record goes out as it is held (its mark too), with the new offset.
       std::uint8_t* record = records + std::size_t(i) * kAlbumRecordBytes;
       std::memcpy(record, entry.data(), kAlbumRecordBytes);
       Put32(record + albumrec::kThumbnailOffset, layout.blobOffsets[i]);
@@ -146,17 +152,18 @@ bool WriteEntries(FileStream& file, const AlbumState& album) {
   std::uint8_t headerBytes[kAlbumHeaderBytes];
   EncodeAlbumHeader(header, headerBytes);
 
-  bool ok = WriteChunked(file, headerBytes, sizeof headerBytes) ==
-                static_cast<std::int64_t>(sizeof headerBytes) &&
-            WriteChunked(file, records, tableBytes) == static_cast<std::int64_t>(tableBytes);
-  Blocks().unlock(table);
+  ok = ok &&
+       WriteChunked(file, headerBytes, sizeof headerBytes) ==
+           static_cast<std::int64_t>(sizeof headerBytes) &&
+       WriteChunked(file, records, tableBytes) == static_cast<std::int64_t>(tableBytes);
+  if (records) Blocks().unlock(table);
   FreeBlock(table);
   if (!ok) return false;
 
   ListLock handles(album.list);
   for (int i = 0; i < count && ok; ++i) {
     EntryLock entry(handles[i]);
-    ok = WriteChunked(file, entry.data() + kEntryBlobOffset, sizes[i]) ==
+    ok = entry && WriteChunked(file, entry.data() + kEntryBlobOffset, sizes[i]) ==
          static_cast<std::int64_t>(sizes[i]);
   }
   return ok;
