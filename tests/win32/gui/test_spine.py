@@ -131,5 +131,20 @@ def test_unusable_settings_file(s):
         remove_ini(s)
 
 
-TESTS = [test_main_window, test_hand_over, test_long_path_refused, test_recent_file_command,
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "comdlg32.dll", "msvcrt.dll",
+               "winmm.dll", "advapi32.dll", "ole32.dll", "comctl32.dll", "winspool.drv", "mapi32.dll"}
+
+
+def test_executable_is_a_large_address_aware_pe32_with_system_dlls(s):
+    import subprocess
+    out = subprocess.run(["i686-w64-mingw32-objdump", "-p", str(s.program_exe)], capture_output=True,
+                         text=True, check=True).stdout
+    check("(PE32)" in out and "(Windows GUI)" in out, "not a PE32 GUI executable")
+    characteristics = int(re.search(r"^Characteristics\s+0x([0-9a-f]+)", out, re.M).group(1), 16)
+    check(characteristics & 0x20, "not linked --large-address-aware")
+    dlls = {m.lower() for m in re.findall(r"DLL Name: (\S+)", out)}
+    check(dlls <= SYSTEM_DLLS, f"needs DLLs Windows does not have: {sorted(dlls - SYSTEM_DLLS)}")
+
+
+TESTS = [test_executable_is_a_large_address_aware_pe32_with_system_dlls, test_main_window, test_hand_over, test_long_path_refused, test_recent_file_command,
          test_unusable_settings_file]
