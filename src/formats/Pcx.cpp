@@ -91,6 +91,8 @@ class LineDecoder {
     }
     std::memset(line + i, 0, n - i);
   }
+  // Every line from here on reads as 0.
+  bool exhausted() const { return pos_ >= size_; }
 
  private:
   const std::uint8_t* data_;
@@ -221,6 +223,7 @@ ReadResult ReadPcxFrom(FileStream& file, OwnerWindow owner) {
       }
       decoder.decode(line.data(), line.size());
       StoreLine(layout, line.data(), bytesPerLine, width, lock.rowFromTop(static_cast<std::int32_t>(y)));
+      if (decoder.exhausted()) break;  // the rest stays at index 0
     }
     ShowProgress(kProgressDone, Activity::Reading);
   }

@@ -112,6 +112,8 @@ class PacketDecoder {
     std::memset(out + done * unit_, 0, (units - done) * unit_);
     if (done < units) pos_ = size_;  // the data ended inside a packet
   }
+  // Every value from here on reads as 0.
+  bool exhausted() const { return pos_ >= size_ && !(repeat_ && left_ > 0); }
 
  private:
   const std::uint8_t* data_;
@@ -298,6 +300,7 @@ ReadResult ReadTgaFrom(FileStream& file, OwnerWindow owner) {
       if (mapped && colours < (1u << bits))
         for (std::uint32_t x = 0; x < h.width; ++x)
           if (IndexAt(row, x, bits) >= colours) PutIndex(row, x, bits, 0);
+      if (runLength && packets.exhausted()) break;  // the rest stays at 0
     }
     ShowProgress(kProgressDone, Activity::Reading);
   }

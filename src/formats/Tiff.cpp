@@ -275,17 +275,11 @@ std::uint32_t IndexAt(const std::uint8_t* row, std::uint32_t x, int bits) {
 }
 
 // Indices beyond a ColorMap that is shorter than the depth allows show entry 0.
-void ClampIndices(const ImageLock& lock, std::uint32_t colours) {
-  const int bits = lock.bitsPerPixel();
-  if (bits == 1 || bits == 24 || colours >= (1u << bits)) return;
-  const std::uint32_t width = static_cast<std::uint32_t>(lock.width());
-  for (std::int32_t y = 0; y < lock.height(); ++y) {
-    std::uint8_t* row = lock.rowFromBottom(y);
-    for (std::uint32_t x = 0; x < width; ++x) {
-      if (IndexAt(row, x, bits) < colours) continue;
-      if (bits == 8) row[x] = 0;
-      else row[x / 2] &= (x & 1) ? 0xF0 : 0x0F;
-    }
+void ClampRow(std::uint8_t* row, std::uint32_t width, int bits, std::uint32_t colours) {
+  for (std::uint32_t x = 0; x < width; ++x) {
+    if (IndexAt(row, x, bits) < colours) continue;
+    if (bits == 8) row[x] = 0;
+    else row[x / 2] &= (x & 1) ? 0xF0 : 0x0F;
   }
 }
 
@@ -319,7 +313,38 @@ class RowTicker {
   std::uint32_t done_ = 0;
 };
 
+// What every row needs once its bytes are in: 24-bit rows become blue, green, red (or are
+// converted from the camera's packed samples), palette rows lose indices beyond a short
+// ColorMap. Done row by row, so that rows no strip reaches cost nothing.
+class RowFinisher {
+ public:
+  explicit RowFinisher(const Picture& p)
+      : p_(p),
+        clamp_(p.bits != 1 && p.bits != 24 && p.colours < (1u << p.bits)),
+        packed_(p.ricoh && p.bits == 24 ? p.rowBytes : 0) {}
+
+  void finish(std::uint8_t* row) {
+    if (p_.bits == 24) {
+      if (p_.ricoh) {
+        std::memcpy(packed_.data(), row, p_.rowBytes);
+        ricoh_.convert(packed_.data(), p_.width, row);
+      } else {
+        SwapRedBlue(row, p_.width);
+      }
+    } else if (clamp_) {
+      ClampRow(row, p_.width, p_.bits, p_.colours);
+    }
+  }
+
+ private:
+  const Picture& p_;
+  bool clamp_;
+  std::vector<std::uint8_t> packed_;
+  RicohConverter ricoh_;
+};
+
 ReadStatus ReadStrips(TiffSource& src, FileStream& file, const Picture& p, const ImageLock& lock) {
+  RowFinisher finisher(p);
   const std::size_t strips = p.offsets.size();
   const bool fixedStrips = p.rowsPerStrip != 0 && strips > 1;
   std::uint64_t row = 0;
@@ -346,6 +371,7 @@ ReadStatus ReadStrips(TiffSource& src, FileStream& file, const Picture& p, const
         if (!ticker.tick()) return ReadStatus::ReadFailed;
         std::uint8_t* dest = lock.rowFromTop(static_cast<std::int32_t>(start + k));
         if (file.read(dest, p.rowBytes) == 0) return ReadStatus::Unreadable;
+        finisher.finish(dest);
       }
       row = start + rows;
       continue;
@@ -367,6 +393,7 @@ ReadStatus ReadStrips(TiffSource& src, FileStream& file, const Picture& p, const
       std::uint8_t* dest = lock.rowFromTop(static_cast<std::int32_t>(r));
       const std::size_t got = decoder.read(dest, p.rowBytes);
       if (p.predictor) UndoDifferencing(dest, got, step);
+      if (got) finisher.finish(dest);
       if (got < p.rowBytes) {
         if (got) ++r;
         break;
@@ -508,6 +535,11 @@ ReadResult ReadTiffFrom(FileStream& file, OwnerWindow owner) {
     }
   }
 
+  // Uncompressed rows need their bytes in the file: a file too short for them is refused
+  // before the Image is made.
+  if (p.compression == kNoCompression && std::uint64_t(p.rowBytes) * p.height > size)
+    return ReadResult::Failed(ReadStatus::Unreadable);
+
   Image image = Image::Create(static_cast<std::int32_t>(p.width), static_cast<std::int32_t>(p.height),
                               p.bits, static_cast<int>(p.colours));
   if (!image) return ReadResult::Failed(ReadStatus::Unreadable);
@@ -523,20 +555,6 @@ ReadResult ReadTiffFrom(FileStream& file, OwnerWindow owner) {
     if (p.colours && !MakeColourTable(src, f, p, lock)) status = ReadStatus::Unreadable;
     if (status == ReadStatus::Ok) status = ReadStrips(src, file, p, lock);
     ShowProgress(kProgressDone, Activity::Reading);
-    if (status == ReadStatus::Ok && p.bits == 24) {
-      if (p.ricoh) {
-        const RicohConverter converter;
-        std::vector<std::uint8_t> packed(p.rowBytes);
-        for (std::int32_t y = 0; y < lock.height(); ++y) {
-          std::uint8_t* row = lock.rowFromBottom(y);
-          std::memcpy(packed.data(), row, p.rowBytes);
-          converter.convert(packed.data(), p.width, row);
-        }
-      } else {
-        for (std::int32_t y = 0; y < lock.height(); ++y) SwapRedBlue(lock.rowFromBottom(y), p.width);
-      }
-    }
-    if (status == ReadStatus::Ok) ClampIndices(lock, p.colours);
   }
   (void)owner;
   if (status != ReadStatus::Ok) return ReadResult::Failed(status);
