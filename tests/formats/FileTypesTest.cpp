@@ -49,7 +49,9 @@ TEST(FileTypes, ExtensionsSaveTypesAndOrder) {
   for (const Case& c : cases) {
     FileFormat f = FileFormat::Bmp;
     EXPECT_EQ(FormatOfExtension(c.ext, &f), c.known) << c.ext;
-    if (c.known) EXPECT_EQ(f, c.format) << c.ext;
+    if (c.known) {
+      EXPECT_EQ(f, c.format) << c.ext;
+    }
     EXPECT_EQ(SaveTypeOfExtension(c.ext), c.saveType) << c.ext;
   }
   const char* const saveExtensions[] = {"", ".BMP", ".TIF", ".PCX", ".GIF", ".TGA", ".JPG", ".FPX", ""};

@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "formats/win32/OpenSave.h"
+#include "image/win32/DocumentCommands.h"
+#include "image/win32/DocumentWindow.h"
+#include "image/win32/ViewPainter.h"
 #include "shell/CommandIds.h"
 #include "shell/Helpers.h"
 #include "shell/win32/DroppedFiles.h"
@@ -31,6 +35,7 @@ void OnTimer(HWND) {
 }
 
 void OnCommand(HWND hwnd, int command, LPARAM lParam) {
+  if (HandleFileCommand(hwnd, command) || HandleDocumentCommand(hwnd, command)) return;
   if (command == CMD_EXIT) {
     PostMessageA(hwnd, WM_CLOSE, 0, 0);
   } else if (command >= CMD_RECENT_FIRST && command <= CMD_RECENT_LAST) {
@@ -64,9 +69,20 @@ void OnOpenHandedOver(HWND hwnd) {
 }
 
 // The close message: every document must agree to close before the window goes.
-void OnClose(HWND hwnd) { DestroyWindow(hwnd); }
+void OnClose(HWND hwnd) {
+  if (!CloseActiveDocuments()) return;
+  SetShuttingDown(true);
+  CloseAllDocuments();
+  DestroyWindow(hwnd);
+}
 
-bool OnQueryEndSession(HWND) { return true; }
+bool OnQueryEndSession(HWND) { return CloseActiveDocuments(); }
+
+void OnEndSession(HWND, bool ending) {
+  if (!ending) return;
+  SetShuttingDown(true);
+  CloseAllDocuments();
+}
 
 void OnDestroy(HWND hwnd) {
   ShellState& s = Shell();
@@ -94,6 +110,15 @@ HBRUSH OnControlColourEdit(HDC dc) {
 }
 
 LRESULT OnQueryNewPalette(HWND hwnd) {
+  // The active document realises its own palette; a nested request answers 0.
+  static bool realising = false;
+  if (realising) return 0;
+  if (HWND active = ActiveDocument()) {
+    realising = true;
+    const LRESULT changed = SendMessageA(active, kRealizeViewPalette, 0, 0);
+    realising = false;
+    return changed;
+  }
   ShellState& s = Shell();
   if (s.displayDepth > 8) return 0;
   if (!s.colourCube) {
@@ -149,6 +174,9 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       return 0;
     case WM_QUERYENDSESSION:
       return OnQueryEndSession(hwnd);
+    case WM_ENDSESSION:
+      OnEndSession(hwnd, wParam != 0);
+      return 0;
     case WM_DESTROY:
       OnDestroy(hwnd);
       return 0;

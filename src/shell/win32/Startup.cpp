@@ -5,6 +5,8 @@
 
 #include "controls/win32/Controls.h"
 #include "formats/Jpeg.h"
+#include "formats/win32/OpenSave.h"
+#include "image/win32/DocumentWindow.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandLine.h"
 #include "shell/ResourceIds.h"
@@ -57,6 +59,8 @@ int RunProgram(HINSTANCE instance, const char* commandLine) {
 
   if (!WindowProcedures().main) WindowProcedures().main = MainWindowProc;
   InstallControlProcedures();
+  InstallDocumentWindowProcedures();
+  InstallOpenRoutes();
   if (!RegisterWindowClasses(instance)) return 0;
 
   ShellState& s = Shell();

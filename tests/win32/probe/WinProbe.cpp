@@ -9,11 +9,18 @@
 //   winprobe gone CLASS SECONDS    waits for it to disappear
 //   winprobe windir                prints the Windows directory
 //   winprobe screen                prints the screen size
+//   winprobe children CLASS        lists the child windows of the window of CLASS
+//   winprobe controls TITLE        lists every control of the dialog of that title
+//   winprobe items TITLE ID        lists the entries of a combo box of that dialog
+//   winprobe select TITLE ID N     selects entry N of that combo box, as a user would
+//   winprobe settext TITLE ID TEXT sets the text of a control of that dialog
+//   winprobe click TITLE ID        clicks a button of that dialog
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -47,6 +54,63 @@ int Wait(const char* cls, double seconds, bool appear) {
     Sleep(50);
   }
   return 1;
+}
+
+struct FoundControl {
+  int id;
+  HWND found;
+  const char* text;  // settext: given to every control of the id (a combo box's edit too)
+  int set;
+  const char* cls;   // when set, only controls of this class count
+};
+
+BOOL CALLBACK MatchId(HWND w, LPARAM param) {
+  auto* f = reinterpret_cast<FoundControl*>(param);
+  if (GetDlgCtrlID(w) != f->id) return TRUE;
+  char cls[64] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (f->cls && lstrcmpiA(cls, f->cls)) return TRUE;
+  if (!f->text) {
+    f->found = w;
+    return FALSE;
+  }
+  if (SendMessageA(w, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(f->text))) ++f->set;
+  return TRUE;
+}
+
+// A control of a dialog by id, at any depth (explorer-style dialogs nest the program's
+// own controls in a child dialog).
+HWND ControlOf(const char* title, const char* id, const char* cls = nullptr) {
+  HWND dialog = FindWindowA(nullptr, title);
+  if (!dialog) return nullptr;
+  FoundControl f{std::atoi(id), nullptr, nullptr, 0, cls};
+  EnumChildWindows(dialog, MatchId, reinterpret_cast<LPARAM>(&f));
+  return f.found;
+}
+
+BOOL CALLBACK PrintControl(HWND w, LPARAM) {
+  char cls[64] = {}, text[512] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  GetWindowTextA(w, text, sizeof text);
+  std::printf("id=%d|class=%s|visible=%d|text=%s\n", GetDlgCtrlID(w), cls, IsWindowVisible(w) ? 1 : 0,
+              text);
+  return TRUE;
+}
+
+int Children(const char* cls) {
+  HWND parent = FindWindowA(cls, nullptr);
+  if (!parent) return 1;
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    char name[64] = {}, title[512] = {};
+    GetClassNameA(c, name, sizeof name);
+    GetWindowTextA(c, title, sizeof title);
+    RECT r;
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    std::printf("class=%s|title=%s|x=%ld|y=%ld|w=%ld|h=%ld|visible=%d\n", name, title, r.left, r.top,
+                r.right - r.left, r.bottom - r.top, IsWindowVisible(c) ? 1 : 0);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -98,6 +162,50 @@ int main(int argc, char** argv) {
     std::printf("%d %d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     return 0;
   }
-  std::fprintf(stderr, "usage: winprobe find|wait|gone|close|command|windir|screen ...\n");
+  if (argc >= 3 && !std::strcmp(argv[1], "children")) return Children(argv[2]);
+  if (argc >= 3 && !std::strcmp(argv[1], "controls")) {
+    HWND dialog = FindWindowA(nullptr, argv[2]);
+    if (!dialog) return 1;
+    EnumChildWindows(dialog, PrintControl, 0);
+    return 0;
+  }
+  if (argc >= 4 && !std::strcmp(argv[1], "items")) {
+    HWND combo = ControlOf(argv[2], argv[3], "ComboBox");
+    if (!combo) return 1;
+    // Through the wide interface: the platform's dialogs keep their texts in it.
+    const LRESULT n = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+      wchar_t wide[512] = {};
+      char text[1024] = {};
+      if (SendMessageW(combo, CB_GETLBTEXTLEN, i, 0) < 512)
+        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide));
+      WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+      std::printf("%s\n", text);
+    }
+    return 0;
+  }
+  if (argc >= 5 && !std::strcmp(argv[1], "select")) {
+    HWND combo = ControlOf(argv[2], argv[3], "ComboBox");
+    if (!combo) return 1;
+    SendMessageA(combo, CB_SETCURSEL, std::atoi(argv[4]), 0);
+    // A user's choice sends both notifications; dialogs act on one or the other.
+    for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
+      SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), code),
+                   reinterpret_cast<LPARAM>(combo));
+    return 0;
+  }
+  if (argc >= 5 && !std::strcmp(argv[1], "settext")) {
+    HWND dialog = FindWindowA(nullptr, argv[2]);
+    if (!dialog) return 1;
+    FoundControl f{std::atoi(argv[3]), nullptr, argv[4], 0, nullptr};
+    EnumChildWindows(dialog, MatchId, reinterpret_cast<LPARAM>(&f));
+    return f.set ? 0 : 1;
+  }
+  if (argc >= 4 && !std::strcmp(argv[1], "click")) {
+    HWND control = ControlOf(argv[2], argv[3], "Button");
+    return control && PostMessageA(control, BM_CLICK, 0, 0) ? 0 : 1;
+  }
+  std::fprintf(stderr, "usage: winprobe find|wait|gone|close|command|windir|screen|children|"
+                       "controls|items|select|settext|click ...\n");
   return 2;
 }
