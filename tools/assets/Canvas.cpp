@@ -71,6 +71,24 @@ void Canvas::Draw(const Canvas& layer, int dx, int dy, float opacity) {
   }
 }
 
+Canvas Canvas::Crop(int x, int y, int w, int h) const {
+  Canvas out(w, h);
+  for (int j = 0; j < out.height_; ++j)
+    for (int i = 0; i < out.width_; ++i) out.At(i, j) = PixelAt(x + i, y + j);
+  return out;
+}
+
+void Canvas::Paste(const Canvas& piece, int x, int y) {
+  for (int j = 0; j < piece.height_; ++j) {
+    int ty = y + j;
+    if (ty < 0 || ty >= height_) continue;
+    for (int i = 0; i < piece.width_; ++i) {
+      int tx = x + i;
+      if (tx >= 0 && tx < width_) At(tx, ty) = piece.PixelAt(i, j);
+    }
+  }
+}
+
 void Canvas::ClipTo(const Mask& mask) {
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) At(x, y) = Times(At(x, y), mask.At(x, y));

@@ -36,6 +36,11 @@ class Canvas {
   // Another canvas painted over this one, its top-left corner at (dx, dy).
   void Draw(const Canvas& layer, int dx = 0, int dy = 0, float opacity = 1.0f);
 
+  // A copy of the w by h pixels at (x, y) (transparent where they leave the canvas), and the
+  // reverse: another canvas's pixels put in place, replacing what was there.
+  Canvas Crop(int x, int y, int w, int h) const;
+  void Paste(const Canvas& piece, int x, int y);
+
   // Keep only what lies inside the mask (destination-in), or cut it out (destination-out).
   void ClipTo(const Mask& mask);
   void Erase(const Mask& mask);

@@ -47,10 +47,79 @@ CursorArt DrawPlacementCursor() {
   return {PaintCursor(body), c, c};
 }
 
+namespace {
+
+// A hand drawn with rounded shapes, then made hard-edged: every pixel at least half
+// covered is body. Lines between the fingers are drawn in the outline colour.
+Mask HardShape(const Path& shape) { return Rasterize(shape, kCursorSize, kCursorSize).Thresholded(0.5f); }
+
+Path Finger(double x, double top, double bottom, double width, double tilt = 0) {
+  Path p = Path().AddRoundedRect({x, top, width, bottom - top}, width / 2);
+  if (tilt == 0) return p;
+  return p.Transformed(Affine::RotateAbout(tilt, {x + width / 2, bottom}));
+}
+
+}  // namespace
+
+CursorArt DrawHandCursor(Hand hand) {
+  Path body;
+  std::vector<std::pair<Point, Point>> creases;  // dark lines inside the body
+  switch (hand) {
+    case Hand::Pan: {
+      // Spread fingers fanning out from the palm, the thumb out to the left.
+      body.AddRoundedRect({9, 14, 14, 12}, 4);
+      body.AddPath(Finger(9, 5, 17, 3.2, -12));
+      body.AddPath(Finger(12.4, 3, 16, 3.2, -4));
+      body.AddPath(Finger(15.8, 3.5, 16, 3.2, 4));
+      body.AddPath(Finger(19.0, 6, 17, 3.0, 12));
+      body.AddPath(Finger(5, 14, 22, 3.4, -40));
+      body.AddPolygon({{10, 24}, {22, 24}, {21, 28}, {11, 28}});
+      break;
+    }
+    case Hand::Grab: {
+      // Fingers together and slightly curled, ready to close.
+      body.AddRoundedRect({8.5, 12, 15, 14}, 4);
+      body.AddPath(Finger(9, 6, 16, 3.4));
+      body.AddPath(Finger(12.4, 4, 16, 3.4));
+      body.AddPath(Finger(15.8, 4.5, 16, 3.4));
+      body.AddPath(Finger(19.2, 7, 16, 3.2));
+      body.AddPath(Finger(5.5, 13, 21, 3.4, -35));
+      body.AddPolygon({{10, 24}, {22, 24}, {21, 28}, {11, 28}});
+      for (double x : {12.4, 15.8, 19.2}) creases.push_back({{x, 6.5}, {x, 13}});
+      break;
+    }
+    case Hand::Grabbing: {
+      // The fist: the knuckles in a row over the palm, the thumb folded across.
+      body.AddRoundedRect({8.5, 12, 15, 14}, 4);
+      for (double x : {10.7, 14.1, 17.5, 20.7}) body.AddCircle({x, 12.5}, 1.9);
+      body.AddPolygon({{10, 24}, {22, 24}, {21, 28}, {11, 28}});
+      for (double x : {12.4, 15.8, 19.2}) creases.push_back({{x, 10.5}, {x, 14}});
+      creases.push_back({{9.5, 17}, {15, 17}});
+      break;
+    }
+  }
+  Mask shape = HardShape(body);
+  Canvas picture = PaintCursor(shape);
+  for (const auto& [a, b] : creases)
+    for (int y = int(a.y); y <= int(b.y); ++y)
+      for (int x = int(a.x); x <= int(b.x); ++x)
+        if (shape.At(x, y) > 0) picture.SetPixel(x, y, kCursorOutline);
+  return {picture, 15, 16};
+}
+
 bool WriteCursors(const std::string& dir) {
   CursorArt placement = DrawPlacementCursor();
-  return WriteCur(dir + "/placement.cur", placement.picture.ToRgba8(), placement.hotX,
-                  placement.hotY);
+  if (!WriteCur(dir + "/placement.cur", placement.picture.ToRgba8(), placement.hotX, placement.hotY))
+    return false;
+  struct Named {
+    const char* file;
+    Hand hand;
+  } const hands[] = {{"hand.cur", Hand::Pan}, {"grab.cur", Hand::Grab}, {"grabbing.cur", Hand::Grabbing}};
+  for (const Named& n : hands) {
+    CursorArt art = DrawHandCursor(n.hand);
+    if (!WriteCur(dir + "/" + n.file, art.picture.ToRgba8(), art.hotX, art.hotY)) return false;
+  }
+  return true;
 }
 
 }  // namespace assets

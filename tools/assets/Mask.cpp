@@ -67,20 +67,44 @@ Mask Mask::Blurred(double sigma) const {
 
   // Separable: rows into a scratch mask, then columns. Outside counts as empty, so a
   // shape near the border fades out instead of smearing its edge pixels.
+  // Empty rows stay empty and are skipped: most masks blurred here are small shapes
+  // (shadows, glows, text) on a whole window.
+  std::vector<char> used(height_, 0);
+  for (int y = 0; y < height_; ++y) {
+    const float* row = Row(y);
+    for (int x = 0; x < width_; ++x)
+      if (row[x] != 0) {
+        used[y] = 1;
+        break;
+      }
+  }
   Mask horizontal(width_, height_);
-  for (int y = 0; y < height_; ++y)
+  for (int y = 0; y < height_; ++y) {
+    if (!used[y]) continue;
+    const float* src = Row(y);
+    float* dst = horizontal.Row(y);
     for (int x = 0; x < width_; ++x) {
       float v = 0;
-      for (int i = -radius; i <= radius; ++i) v += kernel[i + radius] * At(x + i, y);
-      horizontal.Row(y)[x] = v;
+      int i0 = std::max(-radius, -x), i1 = std::min(radius, width_ - 1 - x);
+      for (int i = i0; i <= i1; ++i) v += kernel[i + radius] * src[x + i];
+      dst[x] = v;
     }
+  }
   Mask out(width_, height_);
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) {
-      float v = 0;
-      for (int i = -radius; i <= radius; ++i) v += kernel[i + radius] * horizontal.At(x, y + i);
-      out.Row(y)[x] = std::min(1.0f, v);
+  for (int y = 0; y < height_; ++y) {
+    bool near = false;
+    for (int i = std::max(0, y - radius); i <= std::min(height_ - 1, y + radius) && !near; ++i) near = used[i];
+    if (!near) continue;
+    float* dst = out.Row(y);
+    for (int i = -radius; i <= radius; ++i) {
+      int sy = y + i;
+      if (sy < 0 || sy >= height_ || !used[sy]) continue;
+      const float* src = horizontal.Row(sy);
+      float k = kernel[i + radius];
+      for (int x = 0; x < width_; ++x) dst[x] += k * src[x];
     }
+    for (int x = 0; x < width_; ++x) dst[x] = std::min(1.0f, dst[x]);
+  }
   return out;
 }
 

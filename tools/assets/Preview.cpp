@@ -5,6 +5,8 @@
 #include "Cursors.h"
 #include "Icons.h"
 #include "PngWriter.h"
+#include "ScreenPreview.h"
+#include "Text.h"
 
 namespace assets {
 namespace {
@@ -40,6 +42,29 @@ Canvas Sheet(const std::vector<Canvas>& pictures, int factor, const std::vector<
   return sheet;
 }
 
+// The typeface at the sizes the art uses, light on dark and dark on light.
+Canvas FontSpecimen() {
+  const std::vector<std::string> lines{
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz",
+      "0123456789 .,:;!?'\"-+=/%()", "Get Photos  Crop  Edit  Frame  Clear Page  Print  Setup",
+      "Cancel  Save As  OK  Margin  Copies  Intensity  Move  Size  Turn"};
+  const TextStyle styles[] = {CaptionText(), LabelText(), HeadingText()};
+  Canvas sheet(560, 420, Rgb8(28, 34, 72));
+  sheet.FillPath(Path().AddRect({0, 210, 560, 210}), Rgb8(236, 239, 246));
+  double y = 16;
+  for (int half = 0; half < 2; ++half) {
+    Rgba ink = half == 0 ? Rgb8(240, 244, 255) : Rgb8(24, 30, 60);
+    y = half * 210 + 16;
+    for (const TextStyle& st : styles) {
+      for (size_t i = 0; i < lines.size(); i += (&st == &styles[2] ? 2 : 1)) {
+        DrawText(sheet, lines[i], st, 8, y + st.capHeight, ink);
+        y += st.capHeight * 1.9 + 2;
+      }
+    }
+  }
+  return sheet;
+}
+
 }  // namespace
 
 bool WritePreviews(const std::string& dir) {
@@ -59,6 +84,17 @@ bool WritePreviews(const std::string& dir) {
   CursorArt placement = DrawPlacementCursor();
   ok = WritePng(dir + "/cursor-placement.png", placement.picture.ToRgba8()) && ok;
   ok = WritePng(dir + "/cursor-placement-x8.png", Sheet({placement.picture}, kEnlarge, kLightAndDark).ToRgba8()) && ok;
+  const char* looks[] = {"normal", "lit", "pressed"};
+  for (Skin skin : AllSkins()) {
+    std::string name = SkinFileName(skin);
+    for (int l = 0; l < 3; ++l) {
+      Canvas screen = ComposeScreen(skin, static_cast<ButtonLook>(l));
+      ok = WritePng(dir + "/screen-" + name + "-" + looks[l] + ".png", screen.ToRgba8()) && ok;
+    }
+  }
+  Canvas specimen = FontSpecimen();
+  ok = WritePng(dir + "/font-specimen.png", specimen.ToRgba8()) && ok;
+  ok = WritePng(dir + "/font-specimen-x3.png", specimen.Enlarged(3).ToRgba8()) && ok;
   return ok;
 }
 

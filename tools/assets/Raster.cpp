@@ -58,9 +58,18 @@ Mask Rasterize(const Path& path, int width, int height, FillRule rule) {
   std::vector<Edge> edges = CollectEdges(path);
   if (edges.empty()) return mask;
 
+  // Only the rows the edges reach need scanning.
+  double minY = edges.front().top.y, maxY = edges.front().bottom.y;
+  for (const Edge& e : edges) {
+    minY = std::min(minY, e.top.y);
+    maxY = std::max(maxY, e.bottom.y);
+  }
+  int firstRow = std::max(0, static_cast<int>(std::floor(minY)));
+  int endRow = std::min(height, static_cast<int>(std::ceil(maxY)) + 1);
+
   std::vector<Crossing> crossings;
   const float weight = 1.0f / kSubScanlines;
-  for (int y = 0; y < height; ++y) {
+  for (int y = firstRow; y < endRow; ++y) {
     float* row = mask.Row(y);
     for (int s = 0; s < kSubScanlines; ++s) {
       double sy = y + (s + 0.5) / kSubScanlines;

@@ -7,6 +7,7 @@ namespace assets {
 bool WriteStringsRc(const std::string& path);
 
 bool WriteResources(const std::string& dir) {
-  return WriteStringsRc(dir + "/strings.rc") && WriteIcons(dir) && WriteCursors(dir);
+  return WriteStringsRc(dir + "/strings.rc") && WriteIcons(dir) && WriteCursors(dir) &&
+         WriteArtResources(dir);
 }
 }  // namespace assets
