@@ -312,6 +312,8 @@ TEST_F(GifReader, EveryTruncationAndNoiseIsRefusedOrSound) {
   interlaced.beforeImage = Extension(0xF9, {0x04, 0x2C, 0, 0});
   ExpectTruncationsSafe(BuildGif(interlaced), &ReadGifBytes);
 
+  BlockLimit limit(std::size_t(4) << 20);
+
   std::mt19937 rng(17);
   for (int i = 0; i < 300; ++i) {
     std::vector<std::uint8_t> noise = file;

@@ -53,13 +53,45 @@ void ExpectSoundImage(const ReadResult& r) {
   }
   ASSERT_GE(lock.coloursUsed(), 1u);
   ASSERT_LE(lock.coloursUsed(), 1u << bits);
-  for (int y = 0; y < r.height; ++y)
-    for (int x = 0; x < r.width; ++x)
-      ASSERT_LT(IndexAt(r.image, x, y), lock.coloursUsed()) << "pixel " << x << "," << y;
+  const std::uint32_t colours = lock.coloursUsed();
+  for (int y = 0; y < r.height; ++y) {
+    const std::uint8_t* row = lock.rowFromTop(y);
+    for (int x = 0; x < r.width; ++x) {
+      const std::uint32_t v = bits == 8 ? row[x] : bits == 4 ? ((x & 1) ? row[x / 2] & 15 : row[x / 2] >> 4)
+                                                         : (row[x / 8] >> (7 - (x & 7))) & 1;
+      ASSERT_LT(v, colours) << "pixel " << x << "," << y;
+    }
+  }
+}
+
+class BlockLimit::Blocks final : public MemoryBlocks {
+ public:
+  Blocks(MemoryBlocks* inner, std::size_t limit) : inner_(inner), limit_(limit) {}
+  BlockHandle allocate(std::size_t bytes) override { return bytes > limit_ ? nullptr : inner_->allocate(bytes); }
+  void* lock(BlockHandle b) override { return inner_->lock(b); }
+  void unlock(BlockHandle b) override { inner_->unlock(b); }
+  void release(BlockHandle b) override { inner_->release(b); }
+  std::size_t size(BlockHandle b) override { return inner_->size(b); }
+
+ private:
+  MemoryBlocks* inner_;
+  std::size_t limit_;
+};
+
+BlockLimit::BlockLimit(std::size_t limit) : saved_(CurrentPlatform()), blocks_(new Blocks(saved_.blocks, limit)) {
+  Platform p = saved_;
+  p.blocks = blocks_;
+  InstallPlatform(p);
+}
+
+BlockLimit::~BlockLimit() {
+  InstallPlatform(saved_);
+  delete blocks_;
 }
 
 void ExpectTruncationsSafe(const std::vector<std::uint8_t>& file, BytesReader read,
                            std::size_t stride) {
+  BlockLimit limit(std::size_t(4) << 20);
   for (std::size_t n = 0; n < file.size(); n += stride) {
     SCOPED_TRACE("first " + std::to_string(n) + " bytes");
     ReadResult r = read(file.data(), n);
@@ -247,7 +279,7 @@ bool DecodeWithGiflib(const std::string& path, RgbPicture* out) {
 
 bool DecodeWithLibtiff(const std::string& path, RgbPicture* out) {
   std::vector<std::uint8_t> bytes;
-  return Capture("tifftopnm " + Quoted(path) + " | ppmtoppm", &bytes) && ParseP6(bytes, out);
+  return Capture("tifftopnm " + Quoted(path) + " 2>/dev/null | ppmtoppm", &bytes) && ParseP6(bytes, out);
 }
 #endif
 

@@ -27,8 +27,23 @@ ReadResult ReadThroughPath(const std::string& path, PathReader reader);
 // matching the result, the rows inside the block, every index inside the table.
 void ExpectSoundImage(const ReadResult& r);
 
+// While it lives, allocations beyond limit bytes fail as if memory had run out (the other
+// seams stay as they were), so that damaged sizes cost no real memory.
+class BlockLimit {
+ public:
+  explicit BlockLimit(std::size_t limit);
+  ~BlockLimit();
+  BlockLimit(const BlockLimit&) = delete;
+  BlockLimit& operator=(const BlockLimit&) = delete;
+
+ private:
+  class Blocks;
+  Platform saved_;
+  Blocks* blocks_;
+};
+
 // Reads every prefix of file (lengths 0 to size - 1, stepping by stride): each gives a
-// failure without an Image, or a sound Image.
+// failure without an Image, or a sound Image. Runs under a BlockLimit of 4 MB.
 void ExpectTruncationsSafe(const std::vector<std::uint8_t>& file, BytesReader read,
                            std::size_t stride = 1);
 

@@ -409,6 +409,7 @@ TEST_F(TiffReader, EveryTruncationAndNoiseIsRefusedOrSound) {
   ExpectTruncationsSafe(BuildTiff(big), &ReadTiffBytes);
 
   const auto file = BuildTiff(With(Picture(16, 16, 8, 3, 2), {259, kTShort, {5}}));
+  BlockLimit limit(std::size_t(4) << 20);
   std::mt19937 rng(3);
   for (int i = 0; i < 500; ++i) {
     std::vector<std::uint8_t> noise = file;
