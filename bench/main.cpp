@@ -1,10 +1,11 @@
 // quillora-bench: times core operations in-process on large generated inputs.
 //
 //   quillora-bench make FILE WIDTH HEIGHT   writes a photo-like 24-bit BMP
-//   quillora-bench time FILE [RUNS]         reads and writes it and reduces it to 256
-//                                           colours RUNS times (default 5); prints one
-//                                           line per operation: name, median seconds,
-//                                           fastest seconds
+//   quillora-bench time FILE [RUNS]         reads and writes it, reduces it to 256
+//                                           colours, resamples, rotates and flips it
+//                                           RUNS times (default 5); prints one line per
+//                                           operation: name, median seconds, fastest
+//                                           seconds
 //
 // scripts/bench.sh runs it beside the same work done by other programs.
 #include <algorithm>
@@ -20,6 +21,9 @@
 #include "formats/Bmp.h"
 #include "image/Image.h"
 #include "ops/ColourReduction.h"
+#include "ops/Flip.h"
+#include "ops/Resample.h"
+#include "ops/Rotate.h"
 #include "shell/ProcessState.h"
 
 namespace {
@@ -102,6 +106,14 @@ int TimeAll(const std::string& path, int runs) {
   };
   for (const auto& r : reductions)
     ok = ok && Time(r.name, runs, [&] { return bool(quill::ReduceTo256Colours(first.image, r.mode)); });
+  const int w = first.width, h = first.height;
+  const quill::PaletteColour white{255, 255, 255};
+  ok = ok && Time("resample_half", runs, [&] { return bool(quill::ResampleImage(first.image, w / 2, h / 2, 300)); });
+  ok = ok && Time("resample_150pct", runs,
+                  [&] { return bool(quill::ResampleImage(first.image, w * 3 / 2, h * 3 / 2, 300)); });
+  ok = ok && Time("rotate_30", runs, [&] { return bool(quill::RotateImage(first.image, 30, white)); });
+  ok = ok && Time("rotate_90", runs, [&] { return bool(quill::RotateQuarter(first.image, 90)); });
+  ok = ok && Time("flip_horizontal", runs, [&] { return bool(quill::FlipHorizontal(first.image)); });
   return ok ? 0 : 1;
 }
 

@@ -6,7 +6,8 @@
 #
 #   scripts/bench.sh [RUNS]      RUNS timed runs of each command after one warm-up (5)
 #   BENCH_SIZE=3000x2000 scripts/bench.sh    another picture size
-#   BENCH_SLOW=1 scripts/bench.sh            also netpbm's median cut (minutes)
+#   BENCH_SLOW=1 scripts/bench.sh            also netpbm's median cut and ImageMagick's
+#                                            enlargement (minutes)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -99,3 +100,28 @@ have convert &&
     "$(median "convert '$photo' -dither FloydSteinberg -colors 256 BMP3:'$out'")" "$ours"
 
 rm -f "$out"
+
+# The geometry operations: the peers' figures include reading and writing the file (see
+# "read and write BMP" above for that share); ours are the in-process figures above
+# (resample_half, resample_150pct, rotate_30, rotate_90). Bilinear filters where the
+# peers offer a choice, as ours is bilinear.
+vout=$data/out.v
+echo "resample to half size (read, resample, write)"
+have convert && row "ImageMagick -filter Triangle -resize 50%" \
+  "$(median "convert '$photo' -filter Triangle -resize 50% BMP3:'$out'")" ""
+have vips && row "vips resize 0.5 --kernel linear" "$(median "vips resize '$photo' '$vout' 0.5 --kernel linear")" ""
+echo "resample to 150 % (read, resample, write)"
+# ImageMagick's enlargement of a picture this size takes minutes here.
+[ "${BENCH_SLOW:-0}" = 1 ] && have convert && row "ImageMagick -filter Triangle -resize 150%" \
+  "$(median "convert '$photo' -filter Triangle -resize 150% BMP3:'$out'")" ""
+have vips && row "vips resize 1.5 --kernel linear" "$(median "vips resize '$photo' '$vout' 1.5 --kernel linear")" ""
+echo "rotate by 30 degrees (read, rotate, write)"
+have convert && row "ImageMagick -background white -rotate 30" \
+  "$(median "convert '$photo' -background white -rotate 30 BMP3:'$out'")" ""
+# vips turns anticlockwise: 330 is our clockwise 30.
+have vips && row "vips rotate 330 (bilinear)" \
+  "$(median "vips rotate '$photo' '$vout' 330 --interpolate bilinear --background '255 255 255'")" ""
+echo "rotate by 90 degrees (read, rotate, write)"
+have convert && row "ImageMagick -rotate 90" "$(median "convert '$photo' -rotate 90 BMP3:'$out'")" ""
+have vips && row "vips rot d90" "$(median "vips rot '$photo' '$vout' d90")" ""
+rm -f "$out" "$vout"

@@ -42,22 +42,35 @@ inline void CopyPixel(const std::uint8_t* from, std::int32_t sx, std::uint8_t* t
   }
 }
 
-// Output pixel (k, i) of a quarter turn of a width by height source, rows from the bottom.
-struct QuarterMap {
-  int angle;
-  std::int32_t width, height;
-  void source(std::int32_t k, std::int32_t i, std::int32_t* sx, std::int32_t* sy) const {
-    switch (angle) {
-      case 90: *sx = width - 1 - i; *sy = k; break;
-      case 180: *sx = width - 1 - k; *sy = height - 1 - i; break;
-      default: *sx = i; *sy = height - 1 - k; break;
-    }
-  }
+// Rows of a locked Image by index from the bottom, without re-reading the header.
+struct Rows {
+  std::uint8_t* base;
+  std::size_t stride;
+  explicit Rows(const ImageLock& lock) : base(lock.pixels()), stride(lock.stride()) {}
+  std::uint8_t* operator[](std::int32_t y) const { return base + std::size_t(y) * stride; }
 };
 
-template <int Bits>
-bool QuarterRows(const ImageLock& in, const ImageLock& out, const QuarterMap& map) {
+// Output pixel (k, i) of a quarter turn of a width by height source, rows from the bottom.
+template <int Angle>
+inline void QuarterSource(std::int32_t width, std::int32_t height, std::int32_t k, std::int32_t i,
+                          std::int32_t* sx, std::int32_t* sy) {
+  if constexpr (Angle == 90) {
+    *sx = width - 1 - i;
+    *sy = k;
+  } else if constexpr (Angle == 180) {
+    *sx = width - 1 - k;
+    *sy = height - 1 - i;
+  } else {
+    *sx = i;
+    *sy = height - 1 - k;
+  }
+}
+
+template <int Bits, int Angle>
+bool QuarterRows(const ImageLock& in, const ImageLock& out) {
+  const std::int32_t width = in.width(), height = in.height();
   const std::int32_t outWidth = out.width(), outHeight = out.height();
+  const Rows from(in), to(out);
   for (std::int32_t i0 = 0; i0 < outHeight; i0 += kQuarterTile) {
     const std::int32_t i1 = i0 + kQuarterTile < outHeight ? i0 + kQuarterTile : outHeight;
     for (std::int32_t i = i0; i < i1; ++i)
@@ -65,12 +78,21 @@ bool QuarterRows(const ImageLock& in, const ImageLock& out, const QuarterMap& ma
     for (std::int32_t k = 0; k < outWidth; ++k) {
       for (std::int32_t i = i0; i < i1; ++i) {
         std::int32_t sx, sy;
-        map.source(k, i, &sx, &sy);
-        CopyPixel<Bits>(in.rowFromBottom(sy), sx, out.rowFromBottom(i), k);
+        QuarterSource<Angle>(width, height, k, i, &sx, &sy);
+        CopyPixel<Bits>(from[sy], sx, to[i], k);
       }
     }
   }
   return true;
+}
+
+template <int Bits>
+bool QuarterTurn(const ImageLock& in, const ImageLock& out, int angle) {
+  switch (angle) {
+    case 90: return QuarterRows<Bits, 90>(in, out);
+    case 180: return QuarterRows<Bits, 180>(in, out);
+    default: return QuarterRows<Bits, 270>(in, out);
+  }
 }
 
 Image CopyRows(const ImageLock& in) {
@@ -114,10 +136,11 @@ inline std::uint8_t Mix(int fx, int fy, int p00, int p10, int p01, int p11) {
 template <int Channels>
 bool TurnInterpolated(const ImageLock& in, const ImageLock& out, const Turn& t,
                       const std::uint8_t (&fill)[3]) {
-  const std::uint32_t stride = in.stride();
+  const Rows from(in), rows(out);
+  const std::size_t stride = from.stride;
   for (std::int32_t j = 0; j < t.outHeight; ++j) {
     if (!ContinueGeometryRow(j, t.outHeight)) return false;
-    std::uint8_t* to = out.rowFromBottom(j);
+    std::uint8_t* to = rows[j];
     std::int64_t x = t.rowStartX(j), y = t.rowStartY(j);
     for (std::int32_t k = 0; k < t.outWidth; ++k, x += 2 * t.c, y += 2 * t.s, to += Channels) {
       if (t.outside(x, y)) {
@@ -126,7 +149,7 @@ bool TurnInterpolated(const ImageLock& in, const ImageLock& out, const Turn& t,
       }
       const std::int32_t x0 = static_cast<std::int32_t>(x >> kPositionShift);
       const std::int32_t y0 = static_cast<std::int32_t>(y >> kPositionShift);
-      const std::uint8_t* p = in.rowFromBottom(y0) + std::size_t(x0) * Channels;
+      const std::uint8_t* p = from[y0] + std::size_t(x0) * Channels;
       if (x0 < t.width - 1 && y0 < t.height - 1) {
         const int fx = static_cast<int>((x >> kEighthShift) & 7);
         const int fy = static_cast<int>((y >> kEighthShift) & 7);
@@ -143,16 +166,17 @@ bool TurnInterpolated(const ImageLock& in, const ImageLock& out, const Turn& t,
 
 bool TurnNearest(const ImageLock& in, const ImageLock& out, const Turn& t, int bits,
                  std::uint8_t fill) {
+  const Rows from(in), rows(out);
   for (std::int32_t j = 0; j < t.outHeight; ++j) {
     if (!ContinueGeometryRow(j, t.outHeight)) return false;
-    std::uint8_t* to = out.rowFromBottom(j);
+    std::uint8_t* to = rows[j];
     std::int64_t x = t.rowStartX(j), y = t.rowStartY(j);
     for (std::int32_t k = 0; k < t.outWidth; ++k, x += 2 * t.c, y += 2 * t.s) {
       std::uint8_t v = fill;
       if (!t.outside(x, y)) {
         const std::int32_t x0 = static_cast<std::int32_t>(x >> kPositionShift);
         const std::int32_t y0 = static_cast<std::int32_t>(y >> kPositionShift);
-        v = PackedIndex(in.rowFromBottom(y0), bits, x0);
+        v = PackedIndex(from[y0], bits, x0);
       }
       PutPackedIndex(to, bits, k, v);
     }
@@ -174,13 +198,12 @@ Image RotateQuarter(const Image& source, int angle, ImageRect* rect) {
   Image result = NewImageLike(in, outWidth, outHeight);
   if (!result) return Image();
   ImageLock out(result);
-  const QuarterMap map{angle, width, height};
   bool done = false;
   switch (bits) {
-    case 24: done = QuarterRows<24>(in, out, map); break;
-    case 8: done = QuarterRows<8>(in, out, map); break;
-    case 4: done = QuarterRows<4>(in, out, map); break;
-    default: done = QuarterRows<1>(in, out, map); break;
+    case 24: done = QuarterTurn<24>(in, out, angle); break;
+    case 8: done = QuarterTurn<8>(in, out, angle); break;
+    case 4: done = QuarterTurn<4>(in, out, angle); break;
+    default: done = QuarterTurn<1>(in, out, angle); break;
   }
   if (!done) return FinishGeometry(Image());
   if (rect) *rect = {0, 0, outWidth, outHeight};
