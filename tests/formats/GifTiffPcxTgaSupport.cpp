@@ -204,6 +204,7 @@ std::string IndexDifference(const Image& a, const Image& b) {
 
 #if defined(_WIN32)
 bool RunTool(const std::string&) { return false; }
+bool DecodeWithImageMagickOriented(const std::string&, RgbPicture*) { return false; }
 bool HaveGiflib() { return false; }
 bool HaveLibtiffTools() { return false; }
 bool DecodeWithGiflib(const std::string&, RgbPicture*) { return false; }
@@ -244,7 +245,7 @@ bool ParseP6(const std::vector<std::uint8_t>& bytes, RgbPicture* out) {
 }  // namespace
 
 bool RunTool(const std::string& command) {
-  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+  return std::system(("( " + command + " ) >/dev/null 2>&1").c_str()) == 0;
 }
 
 bool HaveGiflib() {
@@ -275,6 +276,13 @@ bool DecodeWithGiflib(const std::string& path, RgbPicture* out) {
   out->height = h;
   out->rgb = std::move(rgb);
   return true;
+}
+
+bool DecodeWithImageMagickOriented(const std::string& path, RgbPicture* out) {
+  std::vector<std::uint8_t> bytes;
+  return HaveImageMagick() &&
+         Capture("convert " + Quoted(path) + " -auto-orient -alpha off -depth 8 ppm:-", &bytes) &&
+         ParseP6(bytes, out);
 }
 
 bool DecodeWithLibtiff(const std::string& path, RgbPicture* out) {

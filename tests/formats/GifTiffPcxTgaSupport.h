@@ -79,6 +79,8 @@ bool HaveLibtiffTools();
 bool DecodeWithGiflib(const std::string& path, RgbPicture* out);
 // libtiff through netpbm's tifftopnm.
 bool DecodeWithLibtiff(const std::string& path, RgbPicture* out);
+// ImageMagick with -auto-orient, which version 6 needs to show bottom-up TGA files upright.
+bool DecodeWithImageMagickOriented(const std::string& path, RgbPicture* out);
 // Runs a shell command; true on exit status 0.
 bool RunTool(const std::string& command);
 
