@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AboutArt.h"
 #include "ArtSet.h"
 #include "BmpWriter.h"
 #include "FileOutput.h"
@@ -96,6 +97,7 @@ bool WriteDataFiles(const std::string& dir) {
   ok = WriteFaceArchive(dir + "/" + kFaceArchive, art) && ok;
   ok = WriteSounds(dir) && ok;
   ok = WriteLabelFile(dir + "/lblspec.ini") && ok;
+  ok = WriteAboutPictures(dir) && ok;
   return ok;
 }
 

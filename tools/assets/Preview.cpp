@@ -5,6 +5,10 @@
 #include "Cursors.h"
 #include "Icons.h"
 #include "PngWriter.h"
+#include "AboutArt.h"
+#include "ArtSet.h"
+#include "shell/HotSpotMap.h"
+#include "Counter.h"
 #include "ScreenPreview.h"
 #include "Text.h"
 
@@ -84,6 +88,53 @@ bool WritePreviews(const std::string& dir) {
   CursorArt placement = DrawPlacementCursor();
   ok = WritePng(dir + "/cursor-placement.png", placement.picture.ToRgba8()) && ok;
   ok = WritePng(dir + "/cursor-placement-x8.png", Sheet({placement.picture}, kEnlarge, kLightAndDark).ToRgba8()) && ok;
+  std::vector<Canvas> hands;
+  for (Hand h : {Hand::Pan, Hand::Grab, Hand::Grabbing}) hands.push_back(DrawHandCursor(h).picture);
+  ok = WritePng(dir + "/cursors-hands-x6.png", Sheet(hands, 6, kLightAndDark).ToRgba8()) && ok;
+
+  std::vector<Canvas> counters;
+  for (int n : {1, 2, 9, 10, 25, 99}) counters.push_back(DrawCounter(n));
+  ok = WritePng(dir + "/counter-x4.png", Sheet(counters, 4, {Rgb8(40, 50, 110)}).ToRgba8()) && ok;
+
+  // Every face of the archive, its looks side by side, at twice their size.
+  ArtSet art;
+  ok = BuildArtSet(&art) && ok;
+  {
+    const int columns = 6, cellW = 3 * (2 * 110 + 8) + 16;
+    // One row of looks per face name of the hot-spot table, in table order.
+    std::vector<std::string> names;
+    for (int i = 0; i < quill::kHotSpotCount; ++i) {
+      const char* face = quill::HotSpotFaceName(i);
+      if (face && std::find(names.begin(), names.end(), face) == names.end()) names.push_back(face);
+    }
+    int rows = (static_cast<int>(names.size()) + columns - 1) / columns;
+    Canvas sheet(columns * cellW / 2, rows * 130, Rgb8(24, 28, 60));
+    for (size_t k = 0; k < names.size(); ++k) {
+      int x = static_cast<int>(k % columns) * cellW / 2 + 6, y = static_cast<int>(k / columns) * 130 + 6;
+      for (quill::FaceLook look : {quill::FaceLook::Normal, quill::FaceLook::Lit, quill::FaceLook::Pressed,
+                                   quill::FaceLook::Track})
+        for (const FacePicture& f : art.faces)
+          if (f.fileName == quill::FaceFileName(names[k].c_str(), look)) {
+            Canvas big = f.picture.Enlarged(f.picture.Width() > 60 ? 1 : 2);
+            sheet.Draw(big, x, y);
+            x += big.Width() + 4;
+          }
+    }
+    ok = WritePng(dir + "/faces.png", sheet.ToRgba8()) && ok;
+  }
+
+  {
+    Canvas about = DrawAboutBackground();
+    Canvas row(3 * kAboutWidth + 20, kAboutHeight, Rgb8(255, 255, 255));
+    const ButtonLook aboutLooks[] = {ButtonLook::Normal, ButtonLook::Lit, ButtonLook::Pressed};
+    for (int i = 0; i < 3; ++i) {
+      Canvas shot = about;
+      shot.Paste(DrawAboutButton(about, aboutLooks[i]), kAboutButtonX, kAboutButtonY);
+      row.Paste(shot, i * (kAboutWidth + 10), 0);
+    }
+    ok = WritePng(dir + "/about-normal-lit-pressed.png", row.ToRgba8()) && ok;
+  }
+
   const char* looks[] = {"normal", "lit", "pressed"};
   for (Skin skin : AllSkins()) {
     std::string name = SkinFileName(skin);

@@ -166,6 +166,42 @@ void DrawRoundButton(Canvas& canvas, const RoundButton& b, ButtonLook look) {
   }
 }
 
+void DrawPillButton(Canvas& canvas, const Rect& r, const theme::BodyColours& b,
+                    const IconFn& content, ButtonLook look) {
+  const int w = canvas.Width(), h = canvas.Height();
+  const bool pressed = look == ButtonLook::Pressed, lit = look == ButtonLook::Lit;
+  const double radius = r.h / 2, rim = 1.8;
+  Path outline = Path().AddRoundedRect(r, radius);
+  if (lit) {
+    canvas.Fill(Coverage(canvas, Path().AddRoundedRect(r.Inset(-0.8), radius + 0.8)).Blurred(1.2), theme::kGlow, 0.9f);
+  } else {
+    DrawShadow(canvas, outline, ShadowStyle{0, pressed ? 0.4 : 1.2, 1.0, Rgb8(2, 4, 16, pressed ? 120 : 170)});
+  }
+  canvas.FillPath(outline, Vertical(r, pressed ? theme::kRimDark : (lit ? Rgb8(255, 255, 255) : theme::kRimLight),
+                                    pressed ? theme::kRimLight : theme::kRimDark));
+  Rect in = r.Inset(rim);
+  Rgba top = b.top, bottom = b.bottom;
+  if (lit) top = Lighter(top, 0.12f), bottom = Mix(bottom, Lighter(b.top, 0.05f), 0.45f);
+  if (pressed) top = Shade(top, -0.34f), bottom = Shade(bottom, -0.08f);
+  Path body = Path().AddRoundedRect(in, radius - rim);
+  canvas.FillPath(body, Vertical(in, top, bottom));
+  Mask bodyMask = Coverage(canvas, body);
+  if (content) {
+    Mask ink = content(w, h, {r.Centre().x, r.Centre().y + (pressed ? 1.0 : 0.0)}, r.h);
+    Mask shade = ink.Shifted(0, 1).Blurred(0.6);
+    shade.Intersect(bodyMask);
+    canvas.Fill(shade, Rgb8(0, 0, 20), 0.55f);
+    canvas.Fill(ink, Rgb8(255, 255, 255));
+  }
+  Canvas gloss(w, h);
+  Rect cap{in.x + 3, in.y + 1, in.w - 6, in.h * 0.48};
+  gloss.FillPath(Path().AddRoundedRect(cap, cap.h / 2),
+                 Paint::Linear({0, cap.y}, {0, cap.Bottom()},
+                               {{0, Rgb8(255, 255, 255, pressed ? 40 : (lit ? 150 : 120))}, {1, Rgb8(255, 255, 255, 0)}}));
+  gloss.ClipTo(bodyMask);
+  canvas.Draw(gloss);
+}
+
 // The groove's ends are only slightly rounded: with 2 pixels of overrun a round end would
 // reach into the track (which must look the same all along) or into the arrow buttons
 // just past its ends.

@@ -52,6 +52,11 @@ struct RoundButton {
 
 void DrawRoundButton(Canvas& canvas, const RoundButton& button, ButtonLook look);
 
+// A pill-shaped button (the about window's web-site button): the same rim, body, gloss
+// and looks as the round buttons, in a rounded rectangle.
+void DrawPillButton(Canvas& canvas, const Rect& r, const theme::BodyColours& body,
+                    const IconFn& content, ButtonLook look);
+
 // Slider tracks: a groove along the axis, uniform along it, running past both ends of the
 // track rectangle by `overrun` pixels with rounded ends.
 constexpr double kGrooveWidth = 6;

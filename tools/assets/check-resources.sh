@@ -100,6 +100,12 @@ for name in ("SLAYOUT.LOG", "SLAYOUTD.LOG", "CROPIT.LOG", "EDITIT.LOG", "FRAMEIT
     check((w, h, bits, comp) == (640, 480, 24, 0), f"{name}: {w}x{h} at {bits} bits")
     check(Image.open(f"{data}/{name}", formats=["BMP"]).size == (640, 480), f"{name}: Pillow reads another size")
 
+# The about window: its background and the web-site button's three faces.
+for name, want in (("quilloraabt.log", (460, 329)), ("logo.log", (83, 43)), ("logo1.log", (83, 43)),
+                   ("logo2.log", (83, 43))):
+    w, h, bits, comp = bmp_info(f"{data}/{name}")
+    check((w, h, bits, comp) == (want[0], want[1], 24, 0), f"{name}: {w}x{h} at {bits} bits")
+
 # Buttons.ui: the album container with one 24-bit picture per face and look.
 ui = open(f"{data}/Buttons.ui", "rb").read()
 magic, fsize, count, blob_area = struct.unpack_from("<4sIII", ui, 0)
