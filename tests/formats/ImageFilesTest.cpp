@@ -202,17 +202,44 @@ TEST_F(RealDispatch, JpegUnderItsOwnName) {
   EXPECT_TRUE(Opens(p));
 }
 
-// These depend on the TIFF reader: its "not TIFF" answer is what ends the search.
+// The TIFF reader's "not TIFF" answer is what ends the search for a GIF named .bmp.
 TEST_F(RealDispatch, TiffNamedBmpOpensGifNamedBmpDoesNot) {
   if (!CodecOf(FileFormat::Tiff).read) GTEST_SKIP() << "no TIFF reader in this build";
   if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick makes the fixtures";
   const std::string tiff = folder.file("t.bmp"), gif = folder.file("g.bmp");
-  ASSERT_TRUE(RunImageMagick("-size 4x3 xc:red TIFF:" + Quoted(tiff)));
+  ASSERT_TRUE(RunImageMagick("-size 4x3 xc:red -type TrueColor -depth 8 TIFF:" + Quoted(tiff)));
   ASSERT_TRUE(RunImageMagick("-size 4x3 xc:red GIF:" + Quoted(gif)));
   EXPECT_TRUE(Opens(tiff));
   EXPECT_TRUE(platform.messages.shown.empty());
   EXPECT_FALSE(Opens(gif));
   EXPECT_EQ(Texts(platform.messages), std::vector<std::string>{kUnknownFormat});
+}
+
+// Every writer the program has, through the save and back through the open dispatch.
+TEST_F(RealDispatch, EverySaveTypeReadsBack) {
+  Image picture = Image::Create(40, 30, 24, 0);
+  {
+    ImageLock lock(picture);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 120; ++x) lock.rowFromTop(y)[x] = static_cast<std::uint8_t>(x + y);
+  }
+  for (int type = kFirstSaveType; type <= kLastSaveType; ++type) {
+    FileFormat format;
+    ASSERT_TRUE(FormatOfSaveType(type, &format));
+    if (!CodecOf(format).write) continue;  // FlashPix comes with its library
+    SCOPED_TRACE(SaveTypeExtension(type));
+    DialogSettings().saveType = type;
+    SetPath(folder.file("round" + std::to_string(type)));
+    ASSERT_TRUE(SaveWithBackup(picture, nullptr));
+    EXPECT_EQ(std::string(CurrentFileName),
+              folder.file("round" + std::to_string(type) + SaveTypeExtension(type)));
+    ReadResult r = ReadImageFile(nullptr);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.width, 40);
+    EXPECT_EQ(r.height, 30);
+  }
+  DialogSettings() = FileDialogSettings();
+  EXPECT_TRUE(platform.messages.shown.empty()) << platform.messages.shown[0].text;
 }
 
 // --- Saving through the backup ------------------------------------------------------------
