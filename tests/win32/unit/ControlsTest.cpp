@@ -8,7 +8,6 @@
 #include <string>
 
 #include "controls/win32/Controls.h"
-#include "shell/win32/WindowClasses.h"
 
 namespace quill {
 namespace {
@@ -25,9 +24,25 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 class ControlsTest : public ::testing::Test {
  protected:
+  // The control classes are registered here with their procedures, whatever other tests
+  // registered or removed before.
+  static void Register(const char* name, WNDPROC proc) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA wc = {};
+    if (GetClassInfoA(instance, name, &wc)) UnregisterClassA(name, instance);
+    wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+    wc.lpszClassName = name;
+    ASSERT_TRUE(RegisterClassA(&wc)) << name;
+  }
   static void SetUpTestSuite() {
-    InstallControlProcedures();
-    RegisterWindowClasses(GetModuleHandleA(nullptr));
+    Register("superwnd", SuperPanelProc);
+    Register("sampwnd", SampleStripProc);
+    Register("PDPopup", PopupTipProc);
+    Register("supermeter", AngleMeterProc);
     WNDCLASSA wc = {};
     wc.lpfnWndProc = ParentProc;
     wc.hInstance = GetModuleHandleA(nullptr);
