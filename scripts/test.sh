@@ -21,6 +21,12 @@ echo "test: native core"
 "$BUILD/native/tests/quillora_tests" --gtest_output="xml:$RESULTS/native.xml" >"$RESULTS/native.log" 2>&1
 tail -3 "$RESULTS/native.log"
 
+# The save tests again on a small file system that fills up, where mounting is allowed.
+echo "test: saving on a full disk"
+"$ROOT/scripts/full-fs-test.sh" "$BUILD/native/tests/quillora_tests" \
+  --gtest_output="xml:$RESULTS/full-disk.xml" >"$RESULTS/full-disk.log" 2>&1
+tail -1 "$RESULTS/full-disk.log"
+
 # Fuzz targets, when the fuzz scaffolding is present.
 if [ -x "$ROOT/scripts/fuzz.sh" ]; then
   echo "test: fuzzing"
