@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 
+#include "Text.h"
 #include "Theme.h"
 #include "shell/HotSpotMap.h"
 #include "shell/ScreenGeometry.h"
@@ -154,6 +155,8 @@ bool BuildArtSet(ArtSet* set) {
   // The resources command draws the pieces on their own; they must be these.
   if (!SamePixels(MarginTrackPiece(), set->marginTrack) || !SamePixels(StripTrackPiece(), set->stripTrack))
     ok = Fail("the track pieces of the resources differ from the skins' tracks");
+
+  if (RefusedTexts() > 0) ok = Fail("a caption or label has characters the typeface lacks");
 
   // Every face name of the table, in every look it needs.
   std::set<std::string> names;

@@ -8,7 +8,10 @@
 #include "BmpWriter.h"
 #include "Canvas.h"
 #include "IconFile.h"
+#include "LabelSheets.h"
 #include "PngWriter.h"
+#include "Sounds.h"
+#include "Text.h"
 
 namespace assets {
 namespace {
@@ -111,6 +114,35 @@ void CheckWriters() {
          "an icon wider than 256 is refused");
 }
 
+void CheckText() {
+  // The hinter puts a one-pixel stem on one whole column and the baseline on one row.
+  TextStyle thin{7, 1.0, 0, true};
+  Mask l = TextMask(20, 20, "l", thin, 5.3, 15.5);
+  int full = 0;
+  for (int y = 0; y < 20; ++y) full += l.At(5, y) > 0.99f;
+  Expect(full >= 7 && l.At(4, 10) < 0.01f && l.At(6, 10) < 0.01f, "hinted stem of 'l' is not one crisp column");
+  Mask L = TextMask(20, 20, "L", thin, 5, 15.5);
+  Expect(L.At(8, 15) > 0.99f && L.At(8, 14) < 0.01f && L.At(8, 16) < 0.01f, "hinted baseline bar is not one row");
+  // Wider text for longer strings, and the same width wherever it is drawn.
+  Expect(TextWidth("Print", LabelText()) > TextWidth("Prin", LabelText()), "text width does not grow");
+  Expect(!CanRender("tab\there") && CanRender("Save As 2.0"), "glyph coverage");
+}
+
+void CheckSoundsAndLabels() {
+  std::vector<std::uint8_t> tick = EncodeWav(SynthesiseTick());
+  Expect(CheckWav(tick, 0.02, 0.25).empty(), "tick.wav fails its check: " + CheckWav(tick, 0.02, 0.25));
+  std::vector<std::uint8_t> cut(tick.begin(), tick.end() - 10);
+  Expect(!CheckWav(cut, 0.02, 0.25).empty(), "a cut-short WAV passes the check");
+  Expect(CheckLabelFile(EncodeLabelFile(LabelSections())).empty(), "the label sheets fail their check");
+  std::vector<LabelSection> wide = LabelSections();
+  wide[0].sheets[0].x = 4000;  // runs off the right edge
+  Expect(CheckLabelFile(EncodeLabelFile(wide)).find("off the paper") != std::string::npos,
+         "a sheet off its paper passes the check");
+  std::vector<LabelSection> unnamed = LabelSections();
+  unnamed[0].sheets[0].name = "Address labels";
+  Expect(!CheckLabelFile(EncodeLabelFile(unnamed)).empty(), "a label name without product number passes");
+}
+
 }  // namespace
 
 bool RunSelfTest() {
@@ -119,6 +151,8 @@ bool RunSelfTest() {
   CheckStroke();
   CheckCompositing();
   CheckWriters();
+  CheckText();
+  CheckSoundsAndLabels();
   std::fprintf(stderr, "selftest: %s\n", g_failures ? "failed" : "ok");
   return g_failures == 0;
 }

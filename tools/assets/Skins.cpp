@@ -211,8 +211,8 @@ void DrawLayoutBackground(Canvas& c, bool empty) {
 
   // The control deck along the bottom: layout selector, size readout, margin slider,
   // the layout samples and their page buttons.
-  DrawPod(c, {3, 314, 634, 163}, 10);
-  DrawWell(c, ToRect(quill::kPageViewRect), 5, 7);  // the page's well lies over the deck
+  DrawWell(c, ToRect(quill::kPageViewRect), 5, 7);
+  DrawPod(c, {3, 314, 634, 163}, 10);  // the deck runs along under the page's well
   DrawDisplayBox(c, ToRect(quill::kLayoutNameBox));
   DrawDisplayBox(c, ToRect(quill::kPhotoSizeBox));
   DrawWell(c, ToRect(quill::kLayoutStripRect), 3, 5);
@@ -222,10 +222,12 @@ void DrawLayoutBackground(Canvas& c, bool empty) {
   // Captions of the tools, beside their buttons.
   Caption(c, "Get Photos", 84, 78, Align::Right);
   if (empty) SmallCaption(c, "Start here", 84, 92, Align::Right, theme::kAccentText);
-  Caption(c, "Crop", 82, 139);
-  Caption(c, "Edit", 88, 192, Align::Right);
-  Caption(c, "Frame", 93, 255);
-  Caption(c, "Clear Page", 124, 290, Align::Right);
+  // The buttons that need a photo are idle on the empty page, and so are their captions.
+  Rgba needsPhoto = empty ? theme::kCaptionDim : theme::kCaption;
+  Caption(c, "Crop", 82, 139, Align::Left, needsPhoto);
+  Caption(c, "Edit", 88, 192, Align::Right, needsPhoto);
+  Caption(c, "Frame", 93, 255, Align::Left, needsPhoto);
+  Caption(c, "Clear Page", 124, 290, Align::Right, needsPhoto);
   Caption(c, "Printer", 577, 71, Align::Right);
   Caption(c, "Setup", 577, 84, Align::Right);
   Caption(c, "Copies", 538, 262, Align::Right);

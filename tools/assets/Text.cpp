@@ -172,6 +172,12 @@ TextStyle CaptionText() { return TextStyle{6.0, 1.15, 0.1, true}; }
 TextStyle LabelText() { return TextStyle{7.0, 1.45, 0.15, true}; }
 TextStyle HeadingText() { return TextStyle{10.0, 2.0, 0.2, true}; }
 
+namespace {
+int g_refused = 0;
+}  // namespace
+
+int RefusedTexts() { return g_refused; }
+
 bool CanRender(const std::string& text) {
   for (char c : text)
     if (!FindGlyph(c)) return false;
@@ -227,6 +233,7 @@ bool DrawText(Canvas& canvas, const std::string& text, const TextStyle& style, d
               double baselineY, const Paint& paint, Align align, float opacity) {
   if (!CanRender(text)) {
     std::fprintf(stderr, "quillora-assets: text \"%s\" has characters the typeface lacks\n", text.c_str());
+    ++g_refused;
     return false;
   }
   double left = AlignedLeft(text, style, x, align);

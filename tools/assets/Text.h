@@ -49,5 +49,7 @@ bool DrawText(Canvas& canvas, const std::string& text, const TextStyle& style, d
 
 // True when every character of text has a glyph.
 bool CanRender(const std::string& text);
+// How many texts DrawText has refused since the tool started (the art set checks it is 0).
+int RefusedTexts();
 
 }  // namespace assets
