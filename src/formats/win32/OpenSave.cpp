@@ -1,6 +1,5 @@
 #include "formats/win32/OpenSave.h"
 
-#include <cctype>
 #include <cstring>
 #include <string>
 

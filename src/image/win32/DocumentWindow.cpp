@@ -1,7 +1,5 @@
 #include "image/win32/DocumentWindow.h"
 
-#include <windowsx.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
