@@ -27,6 +27,15 @@ echo "test: saving on a full disk"
   --gtest_output="xml:$RESULTS/full-disk.xml" >"$RESULTS/full-disk.log" 2>&1
 tail -1 "$RESULTS/full-disk.log"
 
+# The generated pictures, sounds and label sheets, read back by independent readers.
+echo "test: generated assets"
+if "$ROOT/tools/assets/check-resources.sh" "$BUILD/native/tools/assets/quillora-assets" >"$RESULTS/assets.log" 2>&1; then
+  echo '{"name": "assets.check-resources", "ok": true}' > "$RESULTS/assets.jsonl"
+else
+  echo '{"name": "assets.check-resources", "ok": false, "detail": "see assets.log"}' > "$RESULTS/assets.jsonl"
+  tail -5 "$RESULTS/assets.log"
+fi
+
 # Fuzz targets, when the fuzz scaffolding is present.
 if [ -x "$ROOT/scripts/fuzz.sh" ]; then
   echo "test: fuzzing"
