@@ -15,6 +15,13 @@
 //   winprobe select TITLE ID N     selects entry N of that combo box, as a user would
 //   winprobe settext TITLE ID TEXT sets the text of a control of that dialog
 //   winprobe click TITLE ID        clicks a button of that dialog
+//   winprobe drive CLASS STEPS     sends mouse and timer messages to the window of CLASS,
+//                                  one step after another (each handled before the next):
+//                                  "move X Y", "drag X Y" (moving with the left button
+//                                  held), "down X Y", "up X Y", "tick [N]" (timer 101),
+//                                  "rdown X Y" (posted: it opens a menu), "sleep MS",
+//                                  separated by ";"
+//   winprobe send CLASS MSG WPARAM sends a message to the window of CLASS, prints the answer
 #include <windows.h>
 
 #include <cstdio>
@@ -113,6 +120,61 @@ int Children(const char* cls) {
   return 0;
 }
 
+// One step of a drive script; false for a step it does not know.
+bool DriveStep(HWND w, const char* step) {
+  char verb[16] = {};
+  int x = 0, y = 0;
+  const int n = std::sscanf(step, " %15s %d %d", verb, &x, &y);
+  if (n < 1) return true;  // an empty step
+  const LPARAM at = MAKELPARAM(x, y);
+  if (!std::strcmp(verb, "move")) {
+    SendMessageA(w, WM_MOUSEMOVE, 0, at);
+  } else if (!std::strcmp(verb, "drag")) {
+    SendMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, at);
+  } else if (!std::strcmp(verb, "down")) {
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  } else if (!std::strcmp(verb, "up")) {
+    SendMessageA(w, WM_LBUTTONUP, 0, at);
+  } else if (!std::strcmp(verb, "rdown")) {
+    PostMessageA(w, WM_RBUTTONDOWN, MK_RBUTTON, at);
+  } else if (!std::strcmp(verb, "tick")) {
+    for (int i = 0; i < (n >= 2 ? x : 1); ++i) SendMessageA(w, WM_TIMER, 101, 0);
+  } else if (!std::strcmp(verb, "sleep")) {
+    Sleep(static_cast<DWORD>(x));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int Drive(const char* cls, const char* script) {
+  HWND w = FindWindowA(cls, nullptr);
+  if (!w) return 1;
+  const char* p = script;
+  while (*p) {
+    const char* end = std::strchr(p, ';');
+    const std::size_t len = end ? static_cast<std::size_t>(end - p) : std::strlen(p);
+    char step[64] = {};
+    std::memcpy(step, p, len < sizeof step - 1 ? len : sizeof step - 1);
+    if (!DriveStep(w, step)) {
+      std::fprintf(stderr, "winprobe: unknown step '%s'\n", step);
+      return 2;
+    }
+    p += len;
+    if (*p == ';') ++p;
+  }
+  return 0;
+}
+
+int Send(const char* cls, const char* message, const char* wParam) {
+  HWND w = FindWindowA(cls, nullptr);
+  if (!w) return 1;
+  const LRESULT r = SendMessageA(w, static_cast<UINT>(std::atoi(message)),
+                                 static_cast<WPARAM>(std::atoi(wParam)), 0);
+  std::printf("%ld\n", static_cast<long>(r));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,7 +267,9 @@ int main(int argc, char** argv) {
     HWND control = ControlOf(argv[2], argv[3], "Button");
     return control && PostMessageA(control, BM_CLICK, 0, 0) ? 0 : 1;
   }
+  if (argc >= 4 && !std::strcmp(argv[1], "drive")) return Drive(argv[2], argv[3]);
+  if (argc >= 5 && !std::strcmp(argv[1], "send")) return Send(argv[2], argv[3], argv[4]);
   std::fprintf(stderr, "usage: winprobe find|wait|gone|close|command|windir|screen|children|"
-                       "controls|items|select|settext|click ...\n");
+                       "controls|items|select|settext|click|drive|send ...\n");
   return 2;
 }
