@@ -36,7 +36,7 @@ bool AddPhotoToAlbum(OwnerWindow owner, const Image& photo);
 // with 5000 entries the warning of string 2558 is shown (owner: the caller's window); a
 // path already in the album is silently skipped; otherwise the photo's entry is appended
 // and the album saved. An existing file that cannot be read whole (damaged, foreign, or
-// Esc pressed while it loads) is left alone: saving the part that was read would lose the
+// Esc pressed while it loads) is left alone: saving what was read would lose the
 // rest.
 bool AddPhotoToChosenAlbum(OwnerWindow owner, const Image& photo, int index);
 

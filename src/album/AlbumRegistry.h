@@ -2,8 +2,8 @@
 // run from the sections "ALBUMS", "CRPALBUM", "EDALBUM" and "FRMALBUM" of QUILLORA.INI,
 // and the current album of each kind in section "ALBUMCUR".
 //
-// Each line of a kind's section reads album<n>.abm=<display name>: the part before "=" is
-// the album's file, in the folder named like the section under ProgramDirectory; the part
+// Each line of a kind's section reads album<n>.abm=<display name>: the text before "=" is
+// the album's file, in the folder named like the section under ProgramDirectory; the text
 // after it is the name shown to the user. A kind keeps at most 100 albums and a line at most
 // 63 characters. The program never writes the album lists (an installer does); the current
 // album is the only album value it writes.
@@ -34,10 +34,10 @@ const char* AlbumSectionName(int kind);
 
 // Each of these loads the registry first if it is not loaded yet.
 int AlbumCount(int kind);
-// The part before "=" of the index-th line; false with an empty name when the index is not
+// The text before "=" of the index-th line; false with an empty name when the index is not
 // below the count.
 bool AlbumFileName(int kind, int index, std::string* name);
-// The part after "=" (empty when the line has none); false when the index is not below the
+// The text after "=" (empty when the line has none); false when the index is not below the
 // count.
 bool AlbumDisplayName(int kind, int index, std::string* name);
 // ProgramDirectory + the kind's folder + "\" + the file name. False (and an empty path) when

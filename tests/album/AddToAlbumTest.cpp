@@ -121,7 +121,7 @@ TEST_F(AddToAlbum, RefusedAdditionsLeaveTheFileAlone) {
          return AlbumOf(2, upper);
        }, 0},
       {"5000 entries", [&] { return AlbumOf(kAlbumEntryLimit, "c:\\x.jpg"); }, 1},
-      // Saving the part that could be read would lose the rest.
+      // Saving what could be read would lose the rest.
       {"damaged", [&] {
          auto b = AlbumOf(3, "c:\\x.jpg");
          b.resize(b.size() - 10);

@@ -506,7 +506,7 @@ TEST_F(BmpReader, TopDownIndexedFileBecomesBottomUp) {
 
 // --- Damaged files ----------------------------------------------------------------------
 
-// A file cut at every length gives the result of the part that is missing.
+// A file cut at every length gives the result that its missing piece calls for.
 TEST_F(BmpReader, TruncatedAtEveryLength) {
   BmpSpec s = SmallIndexed();
   s.gapBeforePixels = 2;

@@ -4,7 +4,7 @@
 #define QUILLORA_FILE_DIALOG_IDS_H
 
 #define IDD_FILE_CLASSIC 1072  /* the whole classic Open / Save As dialog */
-#define IDD_FILE_EXTRAS 1104   /* the part added to the explorer-style dialog */
+#define IDD_FILE_EXTRAS 1104   /* the controls added to the explorer-style dialog */
 
 #define IDC_FILE_COMPRESS 1403
 #define IDC_FILE_QUALITY_LABEL 1404

@@ -106,7 +106,7 @@ void OnExplorerFileOk(HWND extras, OPENFILENAMEA* ofn) {
 }
 
 // The platform passes the colour requests of its own controls on to the hook as well;
-// the program's colours apply only to the part that is the program's.
+// the program's colours apply only to the controls that are the program's.
 bool IsOwnPart(HWND extras, LPARAM window) {
   HWND w = reinterpret_cast<HWND>(window);
   return w == extras || GetParent(w) == extras;

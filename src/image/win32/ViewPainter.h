@@ -47,7 +47,7 @@ struct ViewPaintRequest {
 struct ViewPaintResult {
   bool drew = false;          // something was drawn (rows may have been cut short)
   bool interrupted = false;   // the left button stopped the rows
-  RECT unpainted = {};        // the part of the drawn area left when interrupted
+  RECT unpainted = {};        // what of the drawn area is left when interrupted
 };
 ViewPaintResult PaintViewInto(HDC dc, const ViewPaintRequest& request, const ViewDisplay& display);
 
