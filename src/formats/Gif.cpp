@@ -291,7 +291,7 @@ int CheckWritable(const Image& image, OwnerWindow owner) {
     ShowWarning(owner, kNotForTrueColour);
     return kGifNotWritten;
   }
-  Layout layout;
+  Layout layout{};
   std::uint32_t imageBytes = 0;
   if (!LayoutFor(bits, &layout) || lock.width() <= 0 || lock.height() <= 0 ||
       lock.width() > 0xFFFF || lock.height() > 0xFFFF || lock.coloursUsed() > 256 ||
@@ -310,7 +310,7 @@ bool WriteAll(FileStream& file, std::vector<std::uint8_t>& bytes) {
 int Encode(const Image& image, FileStream& file) {
   ImageLock lock(image);
   const int bits = lock.bitsPerPixel();
-  Layout layout;
+  Layout layout{};
   LayoutFor(bits, &layout);
   const std::uint32_t width = static_cast<std::uint32_t>(lock.width());
   const std::uint32_t height = static_cast<std::uint32_t>(lock.height());

@@ -35,31 +35,33 @@ class GifLzwDecoder {
 
   // Writes up to n pixel values to out; fewer only once the stream has ended.
   std::size_t read(std::uint8_t* out, std::size_t n);
-  bool ended() const { return ended_ && top_ == 0; }
+  bool ended() const { return ended_ && pendingLeft_ == 0; }
 
  private:
-  int nextCode();
+  struct Entry {
+    std::uint16_t prefix;
+    std::uint16_t length;
+    std::uint8_t last;   // the string's last value
+    std::uint8_t first;  // and its first
+  };
+
   void resetTable();
-  // Puts the string of the next code on the stack, or marks the stream as ended.
-  void decodeString();
 
   const std::uint8_t* data_;
   std::size_t size_;
   std::size_t pos_ = 0;
-  std::uint32_t bits_ = 0;
+  std::uint64_t bits_ = 0;
   int bitCount_ = 0;
 
   int clear_, end_, firstFree_, initialWidth_;
   int free_ = 0, width_ = 0;
   int prev_ = -1;  // the previous code, -1 right after a clear
-  std::uint8_t firstOfPrev_ = 0;
   bool ended_ = false;
 
-  std::uint16_t prefix_[kGifTableSize];
-  std::uint8_t suffix_[kGifTableSize];
-  // Strings are unwound backwards onto this stack; top_ is the next value to hand out + 1.
-  std::uint8_t stack_[kGifTableSize + 1];
-  int top_ = 0;
+  Entry table_[kGifTableSize];
+  // A string that did not fit the caller's buffer, handed out from pendingAt_ on.
+  std::uint8_t pending_[kGifTableSize + 1];
+  std::size_t pendingAt_ = 0, pendingLeft_ = 0;
 };
 
 // Encodes pixel values into GIF data sub-blocks (a length byte and up to 255 bytes each),
@@ -78,6 +80,11 @@ class GifLzwEncoder {
   void resetTable();
   void flushBlock();
 
+  // The string table, keyed by (prefix code, next value). Open addressing at most half
+  // full; a slot belongs to the current table only when it carries its generation.
+  static constexpr int kHashBits = 13;
+  static constexpr std::uint32_t kHashSize = 1u << kHashBits;
+
   std::vector<std::uint8_t>* out_;
   int clear_, end_, firstFree_, initialWidth_;
   int free_ = 0, width_ = 0;
@@ -86,11 +93,11 @@ class GifLzwEncoder {
   int bitCount_ = 0;
   std::uint8_t block_[kGifBlockBytes];
   int blockLength_ = 0;
+  std::uint16_t generation_ = 0;
 
-  // The string table as a tree: each entry is its prefix's child holding one more value.
-  std::int16_t firstChild_[kGifTableSize];
-  std::int16_t sibling_[kGifTableSize];
-  std::uint8_t value_[kGifTableSize];
+  std::uint32_t key_[kHashSize];
+  std::uint16_t code_[kHashSize];
+  std::uint16_t slotGeneration_[kHashSize];
 };
 
 }  // namespace quill

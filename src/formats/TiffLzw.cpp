@@ -1,5 +1,8 @@
 #include "formats/TiffLzw.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace quill {
 namespace {
 constexpr int kInitialWidth = 9;
@@ -10,6 +13,10 @@ constexpr int kInitialWidth = 9;
 
 TiffLzwDecoder::TiffLzwDecoder(const std::uint8_t* codes, std::size_t size)
     : data_(codes), size_(codes ? size : 0) {
+  for (int i = 0; i < kTiffLzwClear; ++i) {
+    const std::uint8_t v = static_cast<std::uint8_t>(i);
+    table_[i] = {0, 1, v, v};
+  }
   resetTable();
 }
 
@@ -19,72 +26,111 @@ void TiffLzwDecoder::resetTable() {
   prev_ = -1;
 }
 
-int TiffLzwDecoder::nextCode() {
-  while (bitCount_ < width_) {
-    if (pos_ >= size_) return -1;
-    bits_ = (bits_ << 8) | data_[pos_++];
-    bitCount_ += 8;
+std::size_t TiffLzwDecoder::read(std::uint8_t* out, std::size_t n) {
+  // The state lives in locals while decoding: the byte stores below could alias the
+  // members and would make the compiler reload them after every byte.
+  const std::uint8_t* const data = data_;
+  const std::size_t size = size_;
+  Entry* const table = table_;
+  std::size_t pos = pos_;
+  std::uint64_t bits = bits_;
+  int bitCount = bitCount_, width = width_, free = free_, prev = prev_;
+  int widenAt = (1 << width) - 1;  // one entry early: after 510 the codes are 10 bits wide
+  bool ended = ended_;
+  std::size_t done = 0;
+  if (pendingLeft_) {
+    const std::size_t k = std::min(pendingLeft_, n);
+    std::memcpy(out, pending_ + pendingAt_, k);
+    pendingAt_ += k;
+    pendingLeft_ -= k;
+    done = k;
   }
-  bitCount_ -= width_;
-  return static_cast<int>((bits_ >> bitCount_) & ((1u << width_) - 1));
-}
-
-void TiffLzwDecoder::decodeString() {
-  for (;;) {
-    const int code = nextCode();
-    if (code < 0 || code == kTiffLzwEnd) {
-      ended_ = true;
-      return;
+  while (done < n && !ended) {
+    if (bitCount < width) {
+      if (size - pos >= 4) {
+        bits = (bits << 32) | (std::uint32_t(data[pos]) << 24) | (std::uint32_t(data[pos + 1]) << 16) |
+               (std::uint32_t(data[pos + 2]) << 8) | data[pos + 3];
+        pos += 4;
+        bitCount += 32;
+      } else {
+        while (bitCount < width && pos < size) {
+          bits = (bits << 8) | data[pos++];
+          bitCount += 8;
+        }
+        if (bitCount < width) {  // the end of the strip
+          ended = true;
+          break;
+        }
+      }
     }
-    if (code == kTiffLzwClear) {
-      resetTable();
+    bitCount -= width;
+    const int code = static_cast<int>((bits >> bitCount) & ((1u << width) - 1));
+
+    if (code < kTiffLzwClear) {
+      // A single byte, the most common string in pictures with fine detail.
+      if (prev >= 0 && free < kTiffLzwTableSize) {
+        const Entry& before = table[prev];
+        table[free] = {static_cast<std::uint16_t>(prev), static_cast<std::uint16_t>(before.length + 1),
+                       static_cast<std::uint8_t>(code), before.first};
+        if (++free >= widenAt && width < kTiffLzwMaxBits) widenAt = (1 << ++width) - 1;
+      }
+      out[done++] = static_cast<std::uint8_t>(code);
+      prev = code;
       continue;
     }
-    if (prev_ < 0) {
-      if (code > kTiffLzwEnd) {  // a table code with an empty table
-        ended_ = true;
-        return;
-      }
-      stack_[top_++] = static_cast<std::uint8_t>(code);
-      prev_ = code;
-      firstOfPrev_ = static_cast<std::uint8_t>(code);
-      return;
+    if (code == kTiffLzwClear) {
+      free = kTiffLzwFirstFree;
+      width = kInitialWidth;
+      widenAt = (1 << width) - 1;
+      prev = -1;
+      continue;
     }
-    if (code > free_ || code >= kTiffLzwTableSize) {
-      ended_ = true;
-      return;
+    // The end code, a table code right after a clear (no entry exists yet) or beyond the
+    // table: the strip ends; what came before is kept.
+    if (code == kTiffLzwEnd || prev < 0 || code > free || code >= kTiffLzwTableSize) {
+      ended = true;
+      break;
     }
-    int c = code;
-    if (code == free_) {
-      stack_[top_++] = firstOfPrev_;
-      c = prev_;
-    }
+    // A code equal to the next free one is the previous string plus its own first byte.
+    const bool defining = code == free;
+    const int start = defining ? prev : code;
+    const std::size_t length = table[start].length + (defining ? 1u : 0u);
+    const std::uint8_t first = table[start].first;
+    // Strings are written backwards from their last byte, straight into the caller's
+    // buffer when they fit there.
+    const bool fits = length <= n - done;
+    std::uint8_t* p = (fits ? out + done : pending_) + length - 1;
+    if (defining) *p-- = first;
+    int c = start;
     while (c > kTiffLzwEnd) {
-      stack_[top_++] = suffix_[c];
-      c = prefix_[c];
+      *p-- = table[c].last;
+      c = table[c].prefix;
     }
-    stack_[top_++] = static_cast<std::uint8_t>(c);
-    const std::uint8_t first = static_cast<std::uint8_t>(c);
-    if (free_ < kTiffLzwTableSize) {
-      prefix_[free_] = static_cast<std::uint16_t>(prev_);
-      suffix_[free_] = first;
-      ++free_;
-      // One entry early: after entry 510 the codes are 10 bits wide, and so on.
-      if (free_ >= (1 << width_) - 1 && width_ < kTiffLzwMaxBits) ++width_;
+    *p = static_cast<std::uint8_t>(c);
+    if (fits) {
+      done += length;
+    } else {
+      const std::size_t k = n - done;
+      std::memcpy(out + done, pending_, k);
+      done = n;
+      pendingAt_ = k;
+      pendingLeft_ = length - k;
     }
-    prev_ = code;
-    firstOfPrev_ = first;
-    return;
+    if (free < kTiffLzwTableSize) {
+      const Entry& before = table[prev];
+      table[free] = {static_cast<std::uint16_t>(prev), static_cast<std::uint16_t>(before.length + 1),
+                     first, before.first};
+      if (++free >= widenAt && width < kTiffLzwMaxBits) widenAt = (1 << ++width) - 1;
+    }
+    prev = code;
   }
-}
-
-std::size_t TiffLzwDecoder::read(std::uint8_t* out, std::size_t n) {
-  std::size_t done = 0;
-  while (done < n) {
-    while (top_ > 0 && done < n) out[done++] = stack_[--top_];
-    if (done == n || ended_) break;
-    decodeString();
-  }
+  pos_ = pos;
+  bits_ = bits;
+  bitCount_ = bitCount;
+  width_ = width;
+  free_ = free;
+  prev_ = prev;
+  ended_ = ended;
   return done;
 }
 
@@ -92,6 +138,7 @@ std::size_t TiffLzwDecoder::read(std::uint8_t* out, std::size_t n) {
 // Encoder
 
 TiffLzwEncoder::TiffLzwEncoder(std::vector<std::uint8_t>* out) : out_(out) {
+  std::memset(slotGeneration_, 0, sizeof slotGeneration_);
   resetTable();
   writeCode(kTiffLzwClear);
 }
@@ -99,7 +146,11 @@ TiffLzwEncoder::TiffLzwEncoder(std::vector<std::uint8_t>* out) : out_(out) {
 void TiffLzwEncoder::resetTable() {
   free_ = kTiffLzwFirstFree;
   width_ = kInitialWidth;
-  for (int i = 0; i < kTiffLzwClear; ++i) firstChild_[i] = -1;
+  // A new generation empties the table without touching it.
+  if (++generation_ == 0) {
+    std::memset(slotGeneration_, 0, sizeof slotGeneration_);
+    generation_ = 1;
+  }
 }
 
 void TiffLzwEncoder::writeCode(int code) {
@@ -111,32 +162,70 @@ void TiffLzwEncoder::writeCode(int code) {
   }
 }
 
+// The table holds the same entries in the same order as a tree of first children and
+// siblings would; only the search for (prefix, byte) is a hash lookup.
 void TiffLzwEncoder::put(const std::uint8_t* bytes, std::size_t n) {
+  if (!n) return;
+  // Room for the worst case (a code of 12 bits and a clear code per byte), written through
+  // a pointer and trimmed at the end; the state is held in locals meanwhile.
+  const std::size_t before = out_->size();
+  out_->resize(before + 3 * n + 8);
+  std::uint8_t* o = out_->data() + before;
+  std::uint32_t bits = bits_;
+  int bitCount = bitCount_, width = width_, free = free_, prefix = prefix_;
+  std::uint16_t generation = generation_;
+  auto write = [&](int code) {
+    bits = (bits << width) | std::uint32_t(code);
+    bitCount += width;
+    while (bitCount >= 8) {
+      bitCount -= 8;
+      *o++ = static_cast<std::uint8_t>(bits >> bitCount);
+    }
+  };
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint8_t v = bytes[i];
-    if (prefix_ < 0) {
-      prefix_ = v;
+    if (prefix < 0) {
+      prefix = v;
       continue;
     }
-    int c = firstChild_[prefix_];
-    while (c >= 0 && value_[c] != v) c = sibling_[c];
-    if (c >= 0) {
-      prefix_ = c;
+    const std::uint32_t key = (std::uint32_t(prefix) << 8) | v;
+    std::uint32_t slot = (key * 2654435761u) >> (32 - kHashBits);
+    bool found = false;
+    while (slotGeneration_[slot] == generation) {
+      if (key_[slot] == key) {
+        found = true;
+        break;
+      }
+      slot = (slot + 1) & (kHashSize - 1);
+    }
+    if (found) {
+      prefix = code_[slot];
       continue;
     }
-    const int code = free_++;
-    value_[code] = v;
-    firstChild_[code] = -1;
-    sibling_[code] = firstChild_[prefix_];
-    firstChild_[prefix_] = static_cast<std::int16_t>(code);
-    writeCode(prefix_);
-    if (code == (1 << width_) - 1 && width_ < kTiffLzwMaxBits) ++width_;
-    prefix_ = v;
-    if (free_ > kTiffLzwLastCodeBeforeClear) {
-      writeCode(kTiffLzwClear);
-      resetTable();
+    const int code = free++;
+    key_[slot] = key;
+    code_[slot] = static_cast<std::uint16_t>(code);
+    slotGeneration_[slot] = generation;
+    write(prefix);
+    if (code == (1 << width) - 1 && width < kTiffLzwMaxBits) ++width;
+    prefix = v;
+    if (free > kTiffLzwLastCodeBeforeClear) {
+      write(kTiffLzwClear);
+      free = kTiffLzwFirstFree;
+      width = kInitialWidth;
+      if (++generation == 0) {  // a new generation empties the table without touching it
+        std::memset(slotGeneration_, 0, sizeof slotGeneration_);
+        generation = 1;
+      }
     }
   }
+  out_->resize(static_cast<std::size_t>(o - out_->data()));
+  bits_ = bits;
+  bitCount_ = bitCount;
+  width_ = width;
+  free_ = free;
+  prefix_ = prefix;
+  generation_ = generation;
 }
 
 void TiffLzwEncoder::finish() {

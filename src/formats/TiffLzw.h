@@ -28,28 +28,32 @@ class TiffLzwDecoder {
 
   // Writes up to n bytes to out; fewer only once the strip has ended.
   std::size_t read(std::uint8_t* out, std::size_t n);
-  bool ended() const { return ended_ && top_ == 0; }
+  bool ended() const { return ended_ && pendingLeft_ == 0; }
 
  private:
-  int nextCode();
+  struct Entry {
+    std::uint16_t prefix;
+    std::uint16_t length;
+    std::uint8_t last;   // the string's last byte
+    std::uint8_t first;  // and its first
+  };
+
   void resetTable();
-  void decodeString();
 
   const std::uint8_t* data_;
   std::size_t size_;
   std::size_t pos_ = 0;
-  std::uint32_t bits_ = 0;
+  std::uint64_t bits_ = 0;
   int bitCount_ = 0;
 
   int free_ = kTiffLzwFirstFree, width_ = 9;
   int prev_ = -1;
-  std::uint8_t firstOfPrev_ = 0;
   bool ended_ = false;
 
-  std::uint16_t prefix_[kTiffLzwTableSize];
-  std::uint8_t suffix_[kTiffLzwTableSize];
-  std::uint8_t stack_[kTiffLzwTableSize + 1];
-  int top_ = 0;
+  Entry table_[kTiffLzwTableSize];
+  // A string that did not fit the caller's buffer, handed out from pendingAt_ on.
+  std::uint8_t pending_[kTiffLzwTableSize + 1];
+  std::size_t pendingAt_ = 0, pendingLeft_ = 0;
 };
 
 // Encodes bytes into one LZW strip, appended to *out (which the caller may write out and
@@ -67,15 +71,21 @@ class TiffLzwEncoder {
   void writeCode(int code);
   void resetTable();
 
+  // The string table, keyed by (prefix code, next byte). Open addressing at most half
+  // full; a slot belongs to the current table only when it carries its generation.
+  static constexpr int kHashBits = 13;
+  static constexpr std::uint32_t kHashSize = 1u << kHashBits;
+
   std::vector<std::uint8_t>* out_;
   int free_ = kTiffLzwFirstFree, width_ = 9;
   int prefix_ = -1;
   std::uint32_t bits_ = 0;
   int bitCount_ = 0;
+  std::uint16_t generation_ = 0;
 
-  std::int16_t firstChild_[kTiffLzwTableSize];
-  std::int16_t sibling_[kTiffLzwTableSize];
-  std::uint8_t value_[kTiffLzwTableSize];
+  std::uint32_t key_[kHashSize];
+  std::uint16_t code_[kHashSize];
+  std::uint16_t slotGeneration_[kHashSize];
 };
 
 }  // namespace quill
