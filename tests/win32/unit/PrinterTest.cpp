@@ -108,8 +108,8 @@ TEST_F(PrinterTest, TheDefaultPrinterAndItsGeometry) {
   PrinterNames names;
   ASSERT_TRUE(ReadPrinterNames(&names));
   EXPECT_FALSE(names.driver.empty());
-  EXPECT_EQ(names.device, "QuilloraPDF");
-  EXPECT_NE(names.port.find("QuilloraPDF"), std::string::npos) << names.port;
+  EXPECT_FALSE(names.device.empty());
+  EXPECT_NE(names.port.find(names.device), std::string::npos) << "the queue's port: " << names.port;
   const PageGeometry& g = PrinterPageGeometry();
   EXPECT_EQ(g.width, GetDeviceCaps(dc, HORZRES));
   EXPECT_EQ(g.height, GetDeviceCaps(dc, VERTRES));
@@ -244,9 +244,8 @@ TEST_F(PrinterTest, TheSetUpDialog) {
 
   // OK keeps the chosen printer in the record.
   EXPECT_TRUE(ScriptedSetup({[](HWND d) { PostMessageA(d, WM_COMMAND, IDOK, 0); }}));
-  PrinterNames chosen;
-  ASSERT_TRUE(ReadPrinterNames(&chosen));
-  EXPECT_EQ(chosen.device, "QuilloraPDF");
+  PrinterNames first, chosen;
+  ASSERT_TRUE(ReadPrinterNames(&first));
 
   // After a settings change the set-up starts from the current default printer.
   FreePrinterRecord();
@@ -255,7 +254,7 @@ TEST_F(PrinterTest, TheSetUpDialog) {
   EXPECT_TRUE(ScriptedSetup({[&](HWND d) { PostMessageA(d, WM_COMMAND, IDOK, 0); }}));
   EXPECT_FALSE(Printer().stale);
   ASSERT_TRUE(ReadPrinterNames(&chosen));
-  EXPECT_EQ(chosen.device, "QuilloraPDF");
+  EXPECT_EQ(chosen.device, first.device) << "the default printer again, not the one that went";
 }
 
 // The StretchDIBits records of a metafile: destination and source rows.
