@@ -426,3 +426,41 @@ TESTS = [test_layout_screen_paints_skin_thumb_counter_and_name, test_faces_light
          test_empty_page_buttons_stay_dark_while_get_photos_glows,
          test_touch_up_screens_with_lit_and_pressed_buttons,
          test_logo_plays_the_tick_and_layout_kind_cycles]
+
+
+def test_keys_and_the_help_menu(s):
+    h = Harness(s, "keys", photo=True).start()
+    try:
+        w = h.window()
+        ox, oy = int(w["x"]), int(w["y"])
+        # A real click on the skin gives the window the keyboard.
+        subprocess.run(["xdotool", "mousemove", str(ox + BACKGROUND[0]), str(oy + BACKGROUND[1]),
+                        "click", "1"], capture_output=True)
+        time.sleep(0.5)
+        park_pointer(s)
+        subprocess.run(["xdotool", "key", "F1"], capture_output=True)
+        time.sleep(0.5)
+        check(h.lines("help") == ["help -1"], f"F1: {h.lines('help')}")
+        # The right-click menu over "Print" opens that button's help.
+        x, y = centre(15)
+        h.drive(f"move {x} {y}; rdown {x} {y}", settle=0.8)
+        h.shot("mw-help-menu")
+        subprocess.run(["xdotool", "key", "Down", "Return"], capture_output=True)
+        time.sleep(0.5)
+        check(h.lines("help") == ["help -1", "help 15"], f"menu help: {h.lines('help')}")
+        # Esc leaves a touch-up screen, Enter accepts it.
+        x, y = centre(9)
+        h.drive(f"move {x} {y}; down {x} {y}; up {x} {y}")
+        check(h.state(SCREEN) == 3, "not on the edit screen")
+        subprocess.run(["xdotool", "key", "Escape"], capture_output=True)
+        time.sleep(0.5)
+        check(h.state(SCREEN) == 0 and h.lines("cancel") == ["cancel touch-up"], "Esc did not cancel")
+        h.drive(f"move {x} {y}; down {x} {y}; up {x} {y}")
+        subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+        time.sleep(0.5)
+        check(h.state(SCREEN) == 0 and h.lines("accept") == ["accept touch-up"], "Enter did not accept")
+    finally:
+        h.stop()
+
+
+TESTS.append(test_keys_and_the_help_menu)
