@@ -147,7 +147,9 @@ void OnOpenByName(HWND hwnd, const char* text) {
 void DispatchCommand(HWND hwnd, int command, LPARAM lParam) {
   if (HandleFileCommand(hwnd, command) || HandleDocumentCommand(hwnd, command)) return;
   if (IsGeometryCommand(command)) {
-    if (HandleGeometryCommand(hwnd, command)) SetModified(1);
+    if (!HandleGeometryCommand(hwnd, command)) return;
+    SetModified(1);
+    if (MainWindowHost* host = HostOf(hwnd)) host->RepaintPage();
     return;
   }
   if (MainWindowModel* model = ModelOf(hwnd); model && model->Command(command)) return;
