@@ -73,8 +73,10 @@ bool SkinArt::LoadFaces() {
     FreeButtonFaces(&faces_);
     return false;
   }
-  return ReadButtonFaces(path, &faces_);
+  return LoadFaces(path);
 }
+
+bool SkinArt::LoadFaces(const char* path) { return ReadButtonFaces(path, &faces_); }
 
 void SkinArt::LoadSkin(ScreenState screen, bool pageEmpty) {
   skin_.reset();

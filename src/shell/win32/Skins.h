@@ -31,6 +31,8 @@ class SkinArt {
   // directory first). True when every entry was read; the faces read before a failure
   // stay usable.
   bool LoadFaces();
+  // The same from a path (tests).
+  bool LoadFaces(const char* path);
   // Frees the skin held, then reads the screen's skin with QuietMode set (a missing skin
   // gives no message and no skin). CurrentFileName is kept as it was.
   void LoadSkin(ScreenState screen, bool pageEmpty);
