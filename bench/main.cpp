@@ -2,7 +2,8 @@
 //
 //   quillora-bench make FILE WIDTH HEIGHT   writes a photo-like 24-bit BMP
 //   quillora-bench time FILE [RUNS]         reads and writes it, reduces it to 256
-//                                           colours, resamples, rotates and flips it
+//                                           colours, resamples, rotates and flips it,
+//                                           writes and reads it as GIF, TIFF, PCX, TGA
 //                                           RUNS times (default 5); prints one line per
 //                                           operation: name, median seconds, fastest
 //                                           seconds
@@ -19,6 +20,10 @@
 #include <vector>
 
 #include "formats/Bmp.h"
+#include "formats/Gif.h"
+#include "formats/Pcx.h"
+#include "formats/Tga.h"
+#include "formats/Tiff.h"
 #include "image/Image.h"
 #include "ops/ColourReduction.h"
 #include "ops/Flip.h"
@@ -91,6 +96,36 @@ int Make(const std::string& path, int width, int height) {
   return quill::WriteBmp(photo, path.c_str()) == quill::kWriteOk ? 0 : 1;
 }
 
+// The GIF, TIFF, PCX and TGA writers and readers on the photo (GIF on its 256-colour
+// reduction, made once), each file read back from where it was written.
+bool TimeFileFormats(const quill::Image& photo, const std::string& path, int runs) {
+  const quill::Image reduced = quill::ReduceTo256Colours(photo, quill::DitherMode::Diffusion);
+  if (!reduced) return false;
+  struct Format {
+    const char* write;
+    const char* read;
+    const char* extension;
+    std::function<int(const char*)> writer;
+    quill::ReadResult (*reader)(quill::OwnerWindow);
+  };
+  const Format formats[] = {
+      {"write_gif_lzw", "read_gif_lzw", ".gif", [&](const char* p) { return quill::WriteGif(reduced, p); }, &quill::ReadGif},
+      {"write_tiff_lzw", "read_tiff_lzw", ".tif", [&](const char* p) { return quill::WriteTiff(photo, p, true); }, &quill::ReadTiff},
+      {"write_tiff", "read_tiff", ".tif", [&](const char* p) { return quill::WriteTiff(photo, p, false); }, &quill::ReadTiff},
+      {"write_pcx", "read_pcx", ".pcx", [&](const char* p) { return quill::WritePcx(photo, p); }, &quill::ReadPcx},
+      {"write_tga_rle", "read_tga_rle", ".tga", [&](const char* p) { return quill::WriteTga(photo, p, true); }, &quill::ReadTga},
+      {"write_tga", "read_tga", ".tga", [&](const char* p) { return quill::WriteTga(photo, p, false); }, &quill::ReadTga},
+  };
+  bool ok = true;
+  for (const Format& f : formats) {
+    const std::string file = path + ".bench-out" + f.extension;
+    ok = ok && Time(f.write, runs, [&] { return f.writer(file.c_str()) == quill::kWriteOk; });
+    ok = ok && SetFile(file) && Time(f.read, runs, [&] { return f.reader(nullptr).ok(); });
+    std::remove(file.c_str());
+  }
+  return ok && SetFile(path);
+}
+
 int TimeAll(const std::string& path, int runs) {
   if (!SetFile(path)) return 1;
   quill::ReadResult first = quill::ReadBmp(nullptr);
@@ -114,6 +149,7 @@ int TimeAll(const std::string& path, int runs) {
   ok = ok && Time("rotate_30", runs, [&] { return bool(quill::RotateImage(first.image, 30, white)); });
   ok = ok && Time("rotate_90", runs, [&] { return bool(quill::RotateQuarter(first.image, 90)); });
   ok = ok && Time("flip_horizontal", runs, [&] { return bool(quill::FlipHorizontal(first.image)); });
+  ok = ok && TimeFileFormats(first.image, path, runs);
   return ok ? 0 : 1;
 }
 

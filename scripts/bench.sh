@@ -125,3 +125,51 @@ echo "rotate by 90 degrees (read, rotate, write)"
 have convert && row "ImageMagick -rotate 90" "$(median "convert '$photo' -rotate 90 BMP3:'$out'")" ""
 have vips && row "vips rot d90" "$(median "vips rot '$photo' '$vout' d90")" ""
 rm -f "$out" "$vout"
+
+# GIF, TIFF, PCX and TGA: the same picture through our writers and readers beside giflib,
+# libtiff and ImageMagick. Each row is a whole process; the in-process figures above
+# (write_gif_lzw ... read_tga) leave out the reading and writing of the other file.
+gif=$data/photo.gif lzw=$data/photo-lzw.tif plain=$data/photo.tif pcx=$data/photo.pcx tga=$data/photo.tga
+ind=$data/photo-256.bmp
+"$conv" convert "$photo" "$ind" --kind 256 --dither diffusion >/dev/null 2>&1
+"$conv" convert "$ind" "$gif" >/dev/null 2>&1
+"$conv" convert "$photo" "$lzw" --compress >/dev/null 2>&1
+"$conv" convert "$photo" "$plain" >/dev/null 2>&1
+"$conv" convert "$photo" "$pcx" >/dev/null 2>&1
+"$conv" convert "$photo" "$tga" --compress >/dev/null 2>&1
+gout=$data/out.gif tout=$data/out.tif pout=$data/out.pcx aout=$data/out.tga
+echo "GIF LZW decode, 256 colours"
+ours=$(median "'$conv' info '$gif'")
+row "quillora-convert info" "$ours" "$ours"
+have gif2rgb && row "giflib gif2rgb -1 > /dev/null" "$(median "gif2rgb -1 -o /dev/null '$gif'")" "$ours"
+have convert && row "ImageMagick convert to null:" "$(median "convert '$gif' null:")" "$ours"
+echo "GIF LZW decode and encode, 256 colours"
+ours=$(median "'$conv' convert '$gif' '$gout'")
+row "quillora-convert convert GIF to GIF" "$ours" "$ours"
+have giftool && row "giflib giftool (decode, encode)" "$(median "giftool < '$gif' > '$gout'")" "$ours"
+have convert && row "ImageMagick convert GIF to GIF" "$(median "convert '$gif' '$gout'")" "$ours"
+echo "TIFF LZW encode, 24 bits"
+ours=$(median "'$conv' convert '$plain' '$tout' --compress")
+row "quillora-convert convert TIFF --compress" "$ours" "$ours"
+have tiffcp && row "libtiff tiffcp -c lzw" "$(median "tiffcp -c lzw '$plain' '$tout'")" "$ours"
+have convert && row "ImageMagick -compress LZW" "$(median "convert '$plain' -compress LZW '$tout'")" "$ours"
+echo "TIFF LZW decode, 24 bits"
+ours=$(median "'$conv' convert '$lzw' '$tout'")
+row "quillora-convert convert TIFF (LZW to none)" "$ours" "$ours"
+have tiffcp && row "libtiff tiffcp -c none" "$(median "tiffcp -c none '$lzw' '$tout'")" "$ours"
+have convert && row "ImageMagick -compress None" "$(median "convert '$lzw' -compress None '$tout'")" "$ours"
+echo "PCX write and read, 24 bits"
+ours=$(median "'$conv' convert '$photo' '$pout'")
+row "quillora-convert BMP to PCX" "$ours" "$ours"
+have convert && row "ImageMagick BMP to PCX" "$(median "convert '$photo' '$pout'")" "$ours"
+ours=$(median "'$conv' info '$pcx'")
+row "quillora-convert info PCX" "$ours" "$ours"
+have convert && row "ImageMagick PCX to null:" "$(median "convert '$pcx' null:")" "$ours"
+echo "TGA run-length write and read, 24 bits"
+ours=$(median "'$conv' convert '$photo' '$aout' --compress")
+row "quillora-convert BMP to TGA --compress" "$ours" "$ours"
+have convert && row "ImageMagick BMP to TGA -compress RLE" "$(median "convert '$photo' -compress RLE '$aout'")" "$ours"
+ours=$(median "'$conv' info '$tga'")
+row "quillora-convert info TGA" "$ours" "$ours"
+have convert && row "ImageMagick TGA to null:" "$(median "convert '$tga' null:")" "$ours"
+rm -f "$gout" "$tout" "$pout" "$aout"

@@ -129,8 +129,11 @@ class TiffSource {
     const std::uint32_t bytes = ElementBytes(e.type);
     if (!e.present || bytes == 0 || bytes > 4 || first > e.count || n > e.count - first)
       return false;
+    const bool inside = std::uint64_t(e.count) * bytes <= kInlineBytes;
+    // Values outside the entry must lie in the file: checked before anything is allocated.
+    if (!inside && (std::uint64_t(n) * bytes > size_ || std::uint64_t(n) * bytes > SIZE_MAX)) return false;
     values->resize(n);
-    if (std::uint64_t(e.count) * bytes <= kInlineBytes) {
+    if (inside) {
       for (std::uint32_t i = 0; i < n; ++i) (*values)[i] = element(e.value + (first + i) * bytes, bytes);
       return true;
     }

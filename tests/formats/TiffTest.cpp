@@ -138,6 +138,14 @@ const ReaderCase kReaderCases[] = {
     {"absurd size", [] { return With(With(Picture(7, 5, 8, 3, 2), {256, kTLong, {0xFFFFFFF0u}}), {257, kTLong, {0xFFFFFFF0u}}); },
      ReadStatus::Unreadable, ImageKind::None, 0},
     {"rows missing from the file", [] { TiffSpec s = Picture(7, 5, 8, 1, 1); s.strips[0].resize(7); return s; }, ReadStatus::Unreadable, ImageKind::None, 0},
+    {"two billion strips in a small file",
+     [] {
+       TiffSpec s = With(Picture(1, 5, 1, 1, 1), {257, kTLong, {0x10000000u}});
+       s.addStripOffsets = false;
+       s.fields.push_back({273, kTLong, {8, 8}, {}, 0x7FFFFFFFu});
+       return s;
+     },
+     ReadStatus::Unreadable, ImageKind::None, 0},
     {"strip beyond the end of the file",
      [] { TiffSpec s = Picture(7, 5, 8, 1, 1); s.addStripOffsets = false; s.fields.push_back({273, kTLong, {100000}}); return s; },
      ReadStatus::Unreadable, ImageKind::None, 0},

@@ -18,11 +18,13 @@ std::uint32_t TypeBytes(std::uint16_t type) {
   }
 }
 
-std::uint32_t CountOf(const TiffField& f) {
+std::uint32_t ValueCount(const TiffField& f) {
   if (f.type == kTAscii) return static_cast<std::uint32_t>(f.text.size() + 1);
   if (f.type == kTRational) return static_cast<std::uint32_t>(f.values.size() / 2);
   return static_cast<std::uint32_t>(f.values.size());
 }
+
+std::uint32_t CountOf(const TiffField& f) { return f.count ? f.count : ValueCount(f); }
 
 class Writer {
  public:
@@ -85,10 +87,11 @@ std::vector<std::uint8_t> BuildTiff(const TiffSpec& spec) {
   std::uint32_t extra = 8 + ifdBytes;
   std::vector<std::uint32_t> at(fields.size(), 0);
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::uint32_t bytes = CountOf(fields[i]) * TypeBytes(fields[i].type);
+    const std::uint64_t bytes = std::uint64_t(std::max(CountOf(fields[i]), ValueCount(fields[i]))) * TypeBytes(fields[i].type);
     if (bytes > 4) {
+      // A count beyond the values points at the values there are.
       at[i] = extra;
-      extra += (bytes + 1) & ~1u;
+      extra += (ValueCount(fields[i]) * TypeBytes(fields[i].type) + 1) & ~1u;
     }
   }
   std::vector<std::uint32_t> stripAt;

@@ -17,6 +17,7 @@ struct TiffField {
   std::uint16_t type;
   std::vector<std::uint32_t> values;  // RATIONAL: numerator, denominator pairs
   std::string text = {};              // ASCII (a NUL is added)
+  std::uint32_t count = 0;            // the count written; 0: the number of values
 };
 
 struct TiffSpec {
