@@ -91,4 +91,21 @@ void CheckBmpRoundTrip(const ReadResult& r) {
   Require(std::memcmp(a.header(), b.header(), n) == 0, "block after the round trip");
 }
 
+void CheckSamePixels(const Image& a, const Image& b, const char* what) {
+  Require(a && b, what);
+  ImageLock la(a), lb(b);
+  Require(la.width() == lb.width() && la.height() == lb.height(), what);
+  const int bits = la.bitsPerPixel();
+  Require(lb.bitsPerPixel() == bits, what);
+  for (int y = 0; y < la.height(); ++y) {
+    const std::uint8_t* ra = la.rowFromBottom(y);
+    const std::uint8_t* rb = lb.rowFromBottom(y);
+    if (bits == 24) {
+      Require(std::memcmp(ra, rb, std::size_t(3) * la.width()) == 0, what);
+      continue;
+    }
+    for (int x = 0; x < la.width(); ++x) Require(IndexAt(ra, x, bits) == IndexAt(rb, x, bits), what);
+  }
+}
+
 }  // namespace quill::fuzz

@@ -26,4 +26,8 @@ void CheckImage(const ReadResult& result);
 // Writes the Image as BMP into memory and reads it back; the block must come back the same.
 void CheckBmpRoundTrip(const ReadResult& result);
 
+// Two Images of the same size and depth with the same pixels: the same indices for 1, 4
+// and 8 bits (their tables aside), the same bytes for 24 bits.
+void CheckSamePixels(const Image& a, const Image& b, const char* what);
+
 }  // namespace quill::fuzz

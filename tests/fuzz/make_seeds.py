@@ -291,10 +291,353 @@ def album_seeds():
     return seeds
 
 
+# --- GIF ------------------------------------------------------------------------------
+# Real LZW (the table, its widening and its resets), written as the GIF writer does.
+
+def _gif_lzw(values, m):
+    clear, end = 1 << m, (1 << m) + 1
+    out = bytearray()
+    state = {"acc": 0, "n": 0, "width": m + 1}
+
+    def put(code):
+        state["acc"] |= code << state["n"]
+        state["n"] += state["width"]
+        while state["n"] >= 8:
+            out.append(state["acc"] & 0xFF)
+            state["acc"] >>= 8
+            state["n"] -= 8
+
+    table, free = {}, clear + 2
+    put(clear)
+    prefix = values[0]
+    for v in values[1:]:
+        key = (prefix, v)
+        if key in table:
+            prefix = table[key]
+            continue
+        put(prefix)
+        table[key] = free
+        if free == (1 << state["width"]) and state["width"] < 12:
+            state["width"] += 1
+        free += 1
+        prefix = v
+        if free > 4093:
+            put(clear)
+            table, free, state["width"] = {}, clear + 2, m + 1
+    put(prefix)
+    put(end)
+    if state["n"]:
+        out.append(state["acc"] & 0xFF)
+    return bytes(out)
+
+
+def _gif_blocks(data, size=255):
+    out = bytearray()
+    for i in range(0, len(data), size):
+        chunk = data[i:i + size]
+        out += bytes([len(chunk)]) + chunk
+    return bytes(out) + b"\0"
+
+
+def _gif_table(bits, rng):
+    return bytes(rng.randrange(256) for _ in range(3 << bits))
+
+
+def _gif(width, height, table_bits, rng, *, local=False, interlaced=False, before=b"",
+         sig=b"GIF89a", no_table=False, frames=1, block=255):
+    m = max(2, table_bits)
+    flags = 0x70 | (table_bits - 1)
+    head = sig + struct.pack("<HHBBB", width, height, flags if no_table or local else flags | 0x80, 0, 0)
+    if not (no_table or local):
+        head += _gif_table(table_bits, rng)
+    out = bytearray(head + before)
+    for _ in range(frames):
+        desc = 0x40 if interlaced else 0
+        if local:
+            desc |= 0x80 | (table_bits - 1)
+        out += b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, desc)
+        if local:
+            out += _gif_table(table_bits, rng)
+        values = [rng.randrange(1 << table_bits) if (i // 7) % 2 else (i // 3) % (1 << table_bits)
+                  for i in range(width * height)]
+        out += bytes([m]) + _gif_blocks(_gif_lzw(values, m), block)
+    return bytes(out) + b"\x3b"
+
+
+def _ext(label, data):
+    return b"\x21" + bytes([label]) + _gif_blocks(data)
+
+
+def gif_seeds():
+    rng = random.Random(6)
+    seeds = {}
+    for bits in range(1, 9):
+        seeds[f"table{bits}"] = _gif(13, 7, bits, rng)
+    seeds["local"] = _gif(9, 9, 5, rng, local=True)
+    seeds["interlaced"] = _gif(11, 19, 8, rng, interlaced=True)
+    seeds["gif87a"] = _gif(8, 8, 4, rng, sig=b"GIF87a")
+    seeds["no-table-bw"] = _gif(16, 4, 1, rng, no_table=True)
+    seeds["extensions"] = _gif(10, 6, 8, rng, before=_ext(0xF9, b"\x04\x2c\x00\x00")
+                               + _ext(0xFE, b"a, b, c" * 50)
+                               + b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00")
+    seeds["two-frames"] = _gif(12, 12, 6, rng, frames=2)
+    seeds["small-blocks"] = _gif(20, 10, 8, rng, block=3)
+    seeds["noise-resets"] = _gif(90, 90, 8, rng)
+    return seeds
+
+
+# --- TIFF -----------------------------------------------------------------------------
+
+def _tiff_lzw(data):
+    out = bytearray()
+    state = {"acc": 0, "n": 0, "width": 9}
+
+    def put(code):
+        state["acc"] = (state["acc"] << state["width"]) | code
+        state["n"] += state["width"]
+        while state["n"] >= 8:
+            state["n"] -= 8
+            out.append((state["acc"] >> state["n"]) & 0xFF)
+
+    table, free = {}, 258
+    put(256)
+    prefix = data[0]
+    for v in data[1:]:
+        key = (prefix, v)
+        if key in table:
+            prefix = table[key]
+            continue
+        put(prefix)
+        table[key] = free
+        if free == (1 << state["width"]) - 1 and state["width"] < 12:
+            state["width"] += 1
+        free += 1
+        prefix = v
+        if free > 4093:
+            put(256)
+            table, free, state["width"] = {}, 258, 9
+    put(prefix)
+    put(257)
+    put(257)
+    return bytes(out)
+
+
+_TIFF_SIZES = {1: 1, 2: 1, 3: 2, 4: 4, 5: 8}
+
+
+def _tiff(fields, strips, *, big=False):
+    """fields: (tag, type, values) with ASCII values as bytes; the strip tags are added."""
+    e = ">" if big else "<"
+    fields = list(fields)
+    fields.append((273, 4, [0] * len(strips)))
+    fields.append((279, 4, [len(s) for s in strips]))
+    fields.sort(key=lambda f: f[0])
+    count = len(fields)
+    extra_at = 8 + 2 + 12 * count + 4
+    blobs, entries = [], []
+    pos = extra_at
+
+    def pack(ftype, values):
+        if ftype == 2:
+            return bytes(values) + b"\0"
+        code = {1: "B", 3: "H", 4: "I", 5: "I"}[ftype]
+        return struct.pack(e + code * len(values), *values)
+
+    # Strip offsets depend on where the strips land: measure the values first.
+    sizes = [len(pack(t, v)) for _, t, v in fields]
+    extra = sum((n + 1) & ~1 for n in sizes if n > 4)
+    strip_at, at = [], extra_at + extra
+    for s in strips:
+        strip_at.append(at)
+        at += len(s)
+    fields = [(t, ty, strip_at if t == 273 else v) for t, ty, v in fields]
+    for tag, ftype, values in fields:
+        data = pack(ftype, values)
+        n = len(values) + (1 if ftype == 2 else 0)
+        if ftype == 5:
+            n //= 2
+        if len(data) <= 4:
+            entries.append(struct.pack(e + "HHI", tag, ftype, n) + data + b"\0" * (4 - len(data)))
+        else:
+            entries.append(struct.pack(e + "HHII", tag, ftype, n, pos))
+            blobs.append(data + b"\0" * (len(data) & 1))
+            pos += len(blobs[-1])
+    head = (b"MM" if big else b"II") + struct.pack(e + "HI", 42, 8) + struct.pack(e + "H", count)
+    return head + b"".join(entries) + struct.pack(e + "I", 0) + b"".join(blobs) + b"".join(strips)
+
+
+def _tiff_rows(width, height, bits, rng):
+    row = (width * bits + 7) // 8
+    return bytes(rng.randrange(256) if (i // 5) % 2 else (i * 3) & 0xFF for i in range(row * height))
+
+
+def _tiff_picture(width, height, bps, spp, photometric, rng, *, lzw=False, predictor=False,
+                  rows_per_strip=0, big=False, extra=()):
+    bits = bps * spp
+    rows = _tiff_rows(width, height, bits, rng)
+    if predictor:
+        step, row = (3 if spp == 3 else 1), (width * bits + 7) // 8
+        diff = bytearray(rows)
+        for y in range(height):
+            for i in range(row - 1, step - 1, -1):
+                diff[y * row + i] = (rows[y * row + i] - rows[y * row + i - step]) & 0xFF
+        rows = bytes(diff)
+    rps = rows_per_strip or height
+    row = (width * bits + 7) // 8
+    strips = [rows[y * row:(y + rps) * row] for y in range(0, height, rps)]
+    if lzw:
+        strips = [_tiff_lzw(s) for s in strips]
+    fields = [(256, 3, [width]), (257, 3, [height]), (258, 3, [bps] * spp),
+              (259, 3, [5 if lzw else 1]), (262, 3, [photometric]), (277, 3, [spp]),
+              (278, 4, [rps]), (282, 5, [300, 1]), (283, 5, [300, 1]), (296, 3, [2])]
+    if predictor:
+        fields.append((317, 3, [2]))
+    fields += list(extra)
+    return _tiff(fields, strips, big=big)
+
+
+def tiff_seeds():
+    rng = random.Random(7)
+    cmap8 = [rng.randrange(256) * 256 for _ in range(768)]
+    cmap4 = [rng.randrange(256) * 256 for _ in range(48)]
+    return {
+        "gray8": _tiff_picture(9, 7, 8, 1, 1, rng),
+        "gray8-mm-lzw": _tiff_picture(9, 7, 8, 1, 1, rng, lzw=True, big=True),
+        "gray4": _tiff_picture(9, 7, 4, 1, 1, rng),
+        "bilevel-white-is-zero": _tiff_picture(17, 5, 1, 1, 0, rng),
+        "bilevel-lzw": _tiff_picture(17, 5, 1, 1, 1, rng, lzw=True),
+        "palette8": _tiff_picture(9, 7, 8, 1, 3, rng, extra=[(320, 3, cmap8)]),
+        "palette8-mm-strips": _tiff_picture(9, 7, 8, 1, 3, rng, big=True, rows_per_strip=2,
+                                            extra=[(320, 3, cmap8)]),
+        "palette4-lzw": _tiff_picture(9, 7, 4, 1, 3, rng, lzw=True, extra=[(320, 3, cmap4)]),
+        "rgb": _tiff_picture(9, 7, 8, 3, 2, rng),
+        "rgb-lzw-predictor": _tiff_picture(9, 7, 8, 3, 2, rng, lzw=True, predictor=True),
+        "rgb-mm-lzw-strips": _tiff_picture(9, 7, 8, 3, 2, rng, lzw=True, big=True, rows_per_strip=3),
+        "ricoh": _tiff_picture(8, 4, 8, 3, 6, rng, extra=[(271, 2, list(b"RICOH"))]),
+        "resolution-cm": _tiff_picture(4, 4, 8, 1, 1, rng, extra=[]),
+    }
+
+
+# --- PCX ------------------------------------------------------------------------------
+
+def _pcx_rle(lines):
+    out = bytearray()
+    i = 0
+    while i < len(lines):
+        j = i + 1
+        while j < len(lines) and lines[j] == lines[i] and j - i < 63:
+            j += 1
+        if j - i > 1 or lines[i] >= 192:
+            out += bytes([192 + j - i, lines[i]])
+        else:
+            out.append(lines[i])
+        i = j
+    return bytes(out)
+
+
+def _pcx(width, height, bits, planes, rng, *, gray=False, stored=False, xmin=0, ymin=0,
+         end_palette=None):
+    bpl = (width * bits + 7) // 8
+    lines = bytes(rng.randrange(256) if (i // 4) % 3 == 0 else (i // 9) & 0xFF
+                  for i in range(bpl * planes * height))
+    data = lines if stored else b"".join(_pcx_rle(lines[y * bpl * planes:(y + 1) * bpl * planes])
+                                          for y in range(height))
+    head = struct.pack("<BBBBHHHHHH", 10, 5, 0 if stored else 1, bits, xmin, ymin,
+                       xmin + width - 1, ymin + height - 1, 300, 300)
+    head += bytes(rng.randrange(256) for _ in range(48)) + b"\0" + bytes([planes])
+    head += struct.pack("<HH", bpl, 2 if gray else 1)
+    head += b"\0" * (128 - len(head))
+    if end_palette is None:
+        end_palette = bits == 8 and planes == 1 and not gray
+    tail = b"\x0c" + bytes(rng.randrange(256) for _ in range(768)) if end_palette else b""
+    return head + data + tail
+
+
+def pcx_seeds():
+    rng = random.Random(8)
+    return {
+        "mono": _pcx(21, 6, 1, 1, rng),
+        "sixteen-planes": _pcx(21, 6, 1, 4, rng),
+        "palette256": _pcx(21, 6, 8, 1, rng),
+        "gray": _pcx(21, 6, 8, 1, rng, gray=True),
+        "truecolour": _pcx(21, 6, 8, 3, rng),
+        "truecolour-stored": _pcx(21, 6, 8, 3, rng, stored=True),
+        "offset-origin": _pcx(10, 3, 8, 3, rng, xmin=10, ymin=4),
+        "two-bits": _pcx(8, 4, 2, 1, rng),
+    }
+
+
+# --- TGA ------------------------------------------------------------------------------
+
+def _tga_rle(values, unit):
+    out = bytearray()
+    n = len(values) // unit
+    i = 0
+    while i < n:
+        j = i + 1
+        if j < n and values[i * unit:(i + 1) * unit] == values[j * unit:(j + 1) * unit]:
+            while j < n and j - i < 128 and values[j * unit:(j + 1) * unit] == values[i * unit:(i + 1) * unit]:
+                j += 1
+            out += bytes([0x80 | (j - i - 1)]) + values[i * unit:(i + 1) * unit]
+        else:
+            while j < n and j - i < 128 and not (j + 1 < n and values[j * unit:(j + 1) * unit] == values[(j + 1) * unit:(j + 2) * unit]):
+                j += 1
+            out += bytes([j - i - 1]) + values[i * unit:j * unit]
+        i = j
+    return bytes(out)
+
+
+def _tga(width, height, image_type, depth, rng, *, map_bits=0, map_first=0, map_length=0,
+         descriptor=0, ident=b"", map_in_true_colour=False):
+    base = image_type & 7
+    unit = {15: 2, 16: 2, 24: 3, 32: 4}.get(depth, 1) if base == 2 else 1
+    row = width * unit if base == 2 else (width * depth + 7) // 8
+    pixels = bytearray()
+    for y in range(height):
+        for i in range(row):
+            if base == 1:
+                v = map_first + (i + y) % max(1, map_length)
+            else:
+                v = rng.randrange(256) if (i // 6 + y) % 2 else (i // unit) * 5
+            pixels.append(v & 0xFF)
+    if image_type & 8:
+        pixels = b"".join(_tga_rle(bytes(pixels[y * row:(y + 1) * row]), unit) for y in range(height))
+    has_map = base == 1 or map_in_true_colour
+    entry = (map_bits + 7) // 8
+    cmap = bytes(rng.randrange(256) for _ in range(map_length * entry)) if has_map else b""
+    head = struct.pack("<BBBHHBHHHHBB", len(ident), 1 if has_map else 0, image_type,
+                       map_first if has_map else 0, map_length if has_map else 0,
+                       map_bits if has_map else 0, 0, 0, width, height, depth, descriptor)
+    return head + ident + cmap + bytes(pixels)
+
+
+def tga_seeds():
+    rng = random.Random(9)
+    seeds = {}
+    for depth in (15, 16, 24, 32):
+        seeds[f"true{depth}"] = _tga(7, 5, 2, depth, rng)
+        seeds[f"true{depth}-rle"] = _tga(7, 5, 10, depth, rng)
+    for bits in (15, 16, 24, 32):
+        seeds[f"mapped-{bits}"] = _tga(7, 5, 1, 8, rng, map_bits=bits, map_length=40)
+    seeds["mapped-rle-first-index"] = _tga(9, 4, 9, 8, rng, map_bits=24, map_first=30, map_length=50)
+    seeds["mapped-4bit"] = _tga(9, 4, 1, 4, rng, map_bits=24, map_length=16)
+    seeds["gray8"] = _tga(9, 4, 3, 8, rng, ident=b"seed")
+    seeds["gray8-rle"] = _tga(9, 4, 11, 8, rng)
+    seeds["gray1"] = _tga(19, 4, 3, 1, rng)
+    for d in (0x10, 0x20, 0x30):
+        seeds[f"origin-{d:02x}"] = _tga(6, 3, 10, 24, rng, descriptor=d)
+    seeds["map-in-true-colour"] = _tga(5, 4, 2, 24, rng, map_bits=24, map_length=7, map_in_true_colour=True)
+    return seeds
+
+
 GENERATORS = {
     "bmp": bmp_seeds,
     "jpeg": jpeg_seeds,
     "album": album_seeds,
+    "gif": gif_seeds,
+    "tiff": tiff_seeds,
+    "pcx": pcx_seeds,
+    "tga": tga_seeds,
 }
 
 

@@ -1,0 +1,28 @@
+// The PCX reader on arbitrary bytes: never a crash, an overrun or a hang, and every Image
+// it returns is sound, survives a BMP round trip, and comes back with the same pixels from
+// the PCX writer and a second read.
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "formats/FileIO.h"
+#include "formats/Pcx.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quill;
+  fuzz::InstallFuzzPlatform();
+  ReadResult r = ReadPcxBytes(data, size);
+  if (!r.ok()) {
+    fuzz::Require(!r.image, "failure with an Image");
+    fuzz::Require(r.status != ReadStatus::ReadFailed, "nothing to abort here");
+    return 0;
+  }
+  fuzz::CheckImage(r);
+  fuzz::CheckBmpRoundTrip(r);
+  MemoryFile file;
+  fuzz::Require(WritePcxTo(r.image, file) == kWriteOk, "writing the Image as PCX");
+  ReadResult back = ReadPcxBytes(file.contents().data(), file.contents().size());
+  fuzz::Require(back.ok(), "reading the written PCX");
+  fuzz::CheckSamePixels(r.image, back.image, "pixels after the PCX round trip");
+  return 0;
+}
