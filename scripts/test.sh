@@ -52,7 +52,10 @@ XVFB_PID=$!
 export DISPLAY=":$DISPLAY_NUM"
 
 CUPS_BASE=$(mktemp -d /tmp/quillora-cups.XXXXXX)
-"$ROOT/scripts/cups-private.sh" start "$CUPS_BASE" QuilloraPDF >/dev/null
+# cups-pdf reads its output folder from /etc/cups/cups-pdf-QUEUE.conf: a queue name of this
+# run's own keeps two runs on one machine from sending each other's pages astray.
+export QUILLORA_PDF_QUEUE=${QUILLORA_PDF_QUEUE:-QuilloraPDF$$}
+"$ROOT/scripts/cups-private.sh" start "$CUPS_BASE" "$QUILLORA_PDF_QUEUE" >/dev/null
 export CUPS_SERVER="$CUPS_BASE/run/cups.sock"
 export QUILLORA_PDF_DIR="$CUPS_BASE/pdf"
 
@@ -60,7 +63,7 @@ cleanup() {
   export QUILLORA_WINE_KIND=test
   . "$ROOT/scripts/wine-env.sh"
   wineserver -k 2>/dev/null || true
-  "$ROOT/scripts/cups-private.sh" stop "$CUPS_BASE" QuilloraPDF || true
+  "$ROOT/scripts/cups-private.sh" stop "$CUPS_BASE" "$QUILLORA_PDF_QUEUE" || true
   kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$CUPS_BASE"
 }

@@ -9,6 +9,9 @@ namespace quill {
 namespace {
 
 POINT gPosition = {-1, -1};  // shared by every dial, kept between dialogs
+// Set when the pointer invalidated a dial: only that repaint writes the angle, so that a
+// dial uncovered or first shown leaves what the user typed alone.
+bool gPointerRepaint = false;
 
 struct DialGeometry {
   int cx, cy, r, hub;
@@ -28,6 +31,7 @@ void Store(HWND hwnd, LPARAM lParam) {
   if (dx * dx + dy * dy <= long(g.r) * g.r) {
     RECT square = {g.cx - g.r, g.cy - g.r, g.cx + g.r + 3, g.cy + g.r};
     InvalidateRect(hwnd, &square, TRUE);
+    gPointerRepaint = true;
   }
 }
 
@@ -77,7 +81,9 @@ void OnPaint(HWND hwnd) {
   EndPaint(hwnd, &ps);
 
   // Only a repaint caused by the pointer writes the angle.
-  if (has && !(dx == 0 && dy == 0)) {
+  const bool pointer = gPointerRepaint;
+  gPointerRepaint = false;
+  if (pointer && has && !(dx == 0 && dy == 0)) {
     char text[8];
     std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(DialAngle(dx, dy)));
     SetDlgItemTextA(GetParent(hwnd), kDialAngleControl, text);

@@ -87,6 +87,12 @@ TEST_F(ControlsTest, DialWritesTheAngleItPointsTo) {
   GetWindowTextA(angle, text, sizeof text);
   EXPECT_STREQ(text, "");
   EXPECT_EQ(DialPosition().x, 149);
+  // A repaint the pointer did not cause (the dialog uncovered) leaves the typed text.
+  SetWindowTextA(angle, "370");
+  InvalidateRect(dial, nullptr, TRUE);
+  UpdateWindow(dial);
+  GetWindowTextA(angle, text, sizeof text);
+  EXPECT_STREQ(text, "370");
   SetDialPosition({-1, -1});
 }
 
