@@ -12,7 +12,7 @@ from guitest import check, wait_exit
 
 MAIN = "Quillora 2.0"
 STATE_QUERY = 0x8000 + 50
-COPIES, SCREEN, HOVER, MARGIN, MARGIN_THUMB, TIPS_ON, KIND = 0, 1, 2, 3, 4, 5, 6
+COPIES, SCREEN, HOVER, MARGIN, MARGIN_THUMB, TIPS_ON, KIND, LABEL, FAMILIES = 0, 1, 2, 3, 4, 5, 6, 7, 11
 
 # Hot spots used here: index -> (left, top, right, bottom), face name.
 SPOTS = {
@@ -404,14 +404,19 @@ def test_logo_plays_the_tick_and_layout_kind_cycles(s):
         h.drive("move 60 20; down 60 20; up 60 20")
         check(h.lines("sound") == ["sound tick.wav"], f"{h.lines('sound')}")
         check(h.lines("about") == ["about"], "the about window was not asked for")
-        kinds = []
-        for _ in range(6):
-            h.drive("move 21 330; down 21 330; up 21 330", settle=0.1)
-            kinds.append(h.state(KIND))
-        # Without the page's label file reader there is the one family "None".
-        check(kinds == [9702, 9703, 9704, 9700, 9701, 9702], f"kinds {kinds}")
+        # Every label family of "Avery Labels" in turn (one, "None", without a label file).
+        families = h.state(FAMILIES)
+        check(families >= 1, f"{families} label families")
+        expected = [(9702, 0), (9703, 0), (9704, 0)] + [(9700, i) for i in range(families)] + [(9701, 0)]
+        seen = []
+        for _ in expected:
+            h.drive("move 21 330; down 21 330; up 21 330", settle=0.05)
+            seen.append((h.state(KIND), h.state(LABEL)))
+            if seen[-1] == (9700, 0):
+                h.shot("mw-layout-avery")
+        check(seen == expected, f"kinds {seen}")
         modes = [l.split()[2] for l in h.lines("page 5032")]
-        check(modes == ["3", "1", "4", "0", "2", "3"], f"modes {modes}")
+        check(modes == ["3", "1", "4"] + ["0"] * families + ["2"], f"modes {modes}")
         h.shot("mw-layout-kind")
     finally:
         h.stop()

@@ -57,6 +57,10 @@ LRESULT StateField(WPARAM field) {
     case 8: return s->pressed ? 1 : 0;
     case 9: return s->stripPage;
     case 10: return s->captured ? 1 : 0;
+    case 11: {
+      const auto& count = quill::MainRoutes().page.labelFamilyCount;
+      return count ? count() : 1;
+    }
     default: return -1;
   }
 }
@@ -108,6 +112,29 @@ void InstallRecordingRoutes() {
   r.touchUp.saveAs = [](HWND) { Log("save touch-up"); };
 }
 
+// The recording page view in place of whatever the program registered for "viewwnd".
+void RegisterRecordingPageView(HINSTANCE instance) {
+  WNDCLASSA wc = {};
+  if (GetClassInfoA(instance, "viewwnd", &wc)) UnregisterClassA("viewwnd", instance);
+  wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+  wc.lpfnWndProc = RecordingPageProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+  wc.hbrBackground = CreateSolidBrush(quill::kShellColour);
+  wc.lpszClassName = "viewwnd";
+  RegisterClassA(&wc);
+}
+
+// The main window's own procedure, after the harness put its page view and routes in
+// place of those the program's start-up installed.
+LRESULT CALLBACK HarnessMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    RegisterRecordingPageView(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd, GWLP_HINSTANCE)));
+    InstallRecordingRoutes();
+  }
+  return quill::MainWindowProc(hwnd, message, wParam, lParam);
+}
+
 // Every face of the archive as a BMP file, for the tests' pixel comparisons.
 int DumpFaces(const char* dir) {
   char path[MAX_PATH] = {};
@@ -132,8 +159,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     quill::InstallWin32Platform();
     return DumpFaces(dump + std::strlen("--dump-faces "));
   }
+  quill::WindowProcedures().main = HarnessMainProc;
   quill::WindowProcedures().pageView = RecordingPageProc;
-  InstallRecordingRoutes();
   CreateStateWindow(instance);
   return quill::RunProgram(instance, commandLine);
 }
