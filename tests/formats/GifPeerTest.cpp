@@ -101,8 +101,9 @@ TEST_F(GifPeers, FilesThePeersWriteReadAsTheyDecodeThem) {
     RgbPicture peer;
     ASSERT_TRUE(DecodeWithImageMagick(gif, &peer));
     EXPECT_EQ(FirstDifference(PictureOf(r.image), peer), "") << "ImageMagick";
-    if (HavePillow() && DecodeWithPillow(gif, &peer))
+    if (HavePillow() && DecodeWithPillow(gif, &peer)) {
       EXPECT_EQ(FirstDifference(PictureOf(r.image), peer), "") << "Pillow";
+    }
     RemoveFile(gif.c_str());
   }
   if (HavePillow()) {

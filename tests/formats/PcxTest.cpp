@@ -304,8 +304,9 @@ TEST_F(PcxWriter, HeaderOfEachKind) {
     }
     const bool marker = f.size() > 128 + 769 && f[f.size() - 769] == 12;
     EXPECT_EQ(marker, c.endPalette);
-    if (c.endPalette)
+    if (c.endPalette) {
       for (int i = 0; i < 256; ++i) ASSERT_EQ(f[f.size() - 768 + 3 * i], lock.colour(i)[2]) << "red " << i;
+    }
     ReadResult back = Read(f);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(ImageKindOf(back.image), c.kind);

@@ -85,8 +85,12 @@ void ExpectReadAsPeersDecode(const std::string& path) {
   ExpectSoundImage(r);
   const RgbPicture ours = PictureOf(r.image);
   RgbPicture peer;
-  if (HavePillow() && DecodeWithPillow(path, &peer)) EXPECT_EQ(FirstDifference(ours, peer), "") << "Pillow";
-  if (HaveLibtiffTools() && DecodeWithLibtiff(path, &peer)) EXPECT_EQ(FirstDifference(ours, peer), "") << "libtiff";
+  if (HavePillow() && DecodeWithPillow(path, &peer)) {
+    EXPECT_EQ(FirstDifference(ours, peer), "") << "Pillow";
+  }
+  if (HaveLibtiffTools() && DecodeWithLibtiff(path, &peer)) {
+    EXPECT_EQ(FirstDifference(ours, peer), "") << "libtiff";
+  }
 }
 
 TEST_F(TiffPeers, FilesImageMagickWritesReadAsThePeersDecodeThem) {
