@@ -108,8 +108,12 @@ TEST(Packing, EveryCandidateTilesTheGridWithSizesOfItsMode) {
         std::vector<int> cover(std::size_t(g.columns) * g.rows, 0);
         for (const PackedPiece& p : l) {
           const int w = p.x1 - p.x0, h = p.y1 - p.y0;
-          if (mode == kLandscapeMode) EXPECT_LE(h, w) << where << ": " << Describe(l);
-          if (mode == kPortraitMode) EXPECT_LE(w, h) << where << ": " << Describe(l);
+          if (mode == kLandscapeMode) {
+            EXPECT_LE(h, w) << where << ": " << Describe(l);
+          }
+          if (mode == kPortraitMode) {
+            EXPECT_LE(w, h) << where << ": " << Describe(l);
+          }
           ASSERT_TRUE(p.x0 >= 0 && p.y0 >= 0 && p.x1 <= g.columns && p.y1 <= g.rows) << where;
           for (int y = p.y0; y < p.y1; ++y)
             for (int x = p.x0; x < p.x1; ++x) ++cover[std::size_t(y) * g.columns + x];
@@ -327,7 +331,9 @@ TEST(LayoutKindCycle, FromOneSizeThroughEveryFamilyToLandscape) {
     EXPECT_EQ(shown, s.name);
     page.family = choice.labelIndex;
     SetLayoutMode(page, mode, kDefault, file);
-    if (s.candidates >= 0) EXPECT_EQ(CandidateCount(page), s.candidates) << s.name;
+    if (s.candidates >= 0) {
+      EXPECT_EQ(CandidateCount(page), s.candidates) << s.name;
+    }
     EXPECT_GT(CandidateCount(page), 0) << s.name;
   }
 }

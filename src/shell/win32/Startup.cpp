@@ -7,6 +7,7 @@
 #include "formats/Jpeg.h"
 #include "formats/win32/OpenSave.h"
 #include "image/win32/DocumentWindow.h"
+#include "layout/win32/PageView.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandLine.h"
 #include "shell/ResourceIds.h"
@@ -60,6 +61,7 @@ int RunProgram(HINSTANCE instance, const char* commandLine) {
   if (!WindowProcedures().main) WindowProcedures().main = MainWindowProc;
   InstallControlProcedures();
   InstallDocumentWindowProcedures();
+  InstallPageView();
   InstallOpenRoutes();
   if (!RegisterWindowClasses(instance)) return 0;
 
