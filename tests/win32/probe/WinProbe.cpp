@@ -22,7 +22,11 @@
 //                                  "rdown X Y" (posted: it opens a menu), "sleep MS",
 //                                  separated by ";"
 //   winprobe send CLASS MSG WPARAM sends a message to the window of CLASS, prints the answer
+//   winprobe printer               prints the default printer's page: printable width and
+//                                  height, resolution x and y, printing offset x and y and
+//                                  paper width and height, in printer pixels
 #include <windows.h>
+#include <commdlg.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -177,7 +181,29 @@ int Send(const char* cls, const char* message, const char* wParam) {
 
 }  // namespace
 
+// The page the program's page layout is computed for. The common dialogs are loaded at
+// run time so that the probe links with the window and drawing libraries only.
+int PrinterPage() {
+  using PrintDialog = BOOL(WINAPI*)(LPPRINTDLGA);
+  HMODULE dialogs = LoadLibraryA("comdlg32.dll");
+  auto print = dialogs ? reinterpret_cast<PrintDialog>(reinterpret_cast<void*>(GetProcAddress(dialogs, "PrintDlgA"))) : nullptr;
+  if (!print) return 1;
+  PRINTDLGA pd = {};
+  pd.lStructSize = sizeof pd;
+  pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+  if (!print(&pd) || !pd.hDC) return 1;
+  std::printf("%d %d %d %d %d %d %d %d\n", GetDeviceCaps(pd.hDC, HORZRES), GetDeviceCaps(pd.hDC, VERTRES),
+              GetDeviceCaps(pd.hDC, LOGPIXELSX), GetDeviceCaps(pd.hDC, LOGPIXELSY),
+              GetDeviceCaps(pd.hDC, PHYSICALOFFSETX), GetDeviceCaps(pd.hDC, PHYSICALOFFSETY),
+              GetDeviceCaps(pd.hDC, PHYSICALWIDTH), GetDeviceCaps(pd.hDC, PHYSICALHEIGHT));
+  DeleteDC(pd.hDC);
+  if (pd.hDevMode) GlobalFree(pd.hDevMode);
+  if (pd.hDevNames) GlobalFree(pd.hDevNames);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && !std::strcmp(argv[1], "printer")) return PrinterPage();
   if (argc >= 3 && !std::strcmp(argv[1], "find")) return Find(argv[2]);
   if (argc >= 3 && !std::strcmp(argv[1], "findtitle")) return Describe(FindWindowA(nullptr, argv[2]));
   if (argc >= 3 && !std::strcmp(argv[1], "closetitle")) {
@@ -270,6 +296,6 @@ int main(int argc, char** argv) {
   if (argc >= 4 && !std::strcmp(argv[1], "drive")) return Drive(argv[2], argv[3]);
   if (argc >= 5 && !std::strcmp(argv[1], "send")) return Send(argv[2], argv[3], argv[4]);
   std::fprintf(stderr, "usage: winprobe find|wait|gone|close|command|windir|screen|children|"
-                       "controls|items|select|settext|click|drive|send ...\n");
+                       "controls|items|select|settext|click|drive|send|printer ...\n");
   return 2;
 }
