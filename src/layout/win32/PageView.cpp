@@ -771,9 +771,23 @@ void PrintPage(HWND owner) {
   doc.lpszDocName = name.c_str();
   if (StartDocA(dc, &doc) > 0) {
     if (StartPage(dc) > 0) {
+      // A photo of more pixels than its place on the paper is first reduced to that
+      // place's printer pixels, taking the nearest pixel as the colour-on-colour stretch
+      // does: the driver gets what the page can show rather than the whole camera picture.
+      std::map<std::tuple<PhotoHandle, int, int>, Image> reduced;
       for (const PrintPlacement& p : plan) {
-        BorrowedImage photo(s.photos.cells[p.cell]);
-        DrawImageOnPrinter(dc, photo.get(), p.dest.left, p.dest.top, p.dest.width(), p.dest.height());
+        const PhotoHandle handle = s.photos.cells[p.cell];
+        BorrowedImage photo(handle);
+        const PhotoSize size = SizeOfPhoto(handle);
+        const Image* drawn = &photo.get();
+        if (size.width > p.dest.width() && size.height > p.dest.height()) {
+          const auto key = std::make_tuple(handle, p.dest.width(), p.dest.height());
+          auto it = reduced.find(key);
+          if (it == reduced.end())
+            it = reduced.emplace(key, PreviewResample(photo.get(), p.dest.width(), p.dest.height())).first;
+          if (it->second) drawn = &it->second;
+        }
+        DrawImageOnPrinter(dc, *drawn, p.dest.left, p.dest.top, p.dest.width(), p.dest.height());
       }
       EndPage(dc);
       EndDoc(dc);
