@@ -22,6 +22,9 @@
 //                                  "rdown X Y" (posted: it opens a menu), "sleep MS",
 //                                  separated by ";"
 //   winprobe send CLASS MSG WPARAM sends a message to the window of CLASS, prints the answer
+//   winprobe repaint CLASS CHILD N repaints the child window of class CHILD of the window of
+//                                  CLASS N times, each paint handled before the next, and
+//                                  prints the milliseconds a paint took on average
 //   winprobe printer               prints the default printer's page: printable width and
 //                                  height, resolution x and y, printing offset x and y and
 //                                  paper width and height, in printer pixels
@@ -202,7 +205,24 @@ int PrinterPage() {
   return 0;
 }
 
+int Repaint(const char* cls, const char* childClass, int times) {
+  HWND parent = FindWindowA(cls, nullptr);
+  HWND child = parent ? FindWindowExA(parent, nullptr, childClass, nullptr) : nullptr;
+  if (!child || times < 1) return 1;
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  for (int i = 0; i < times; ++i) {
+    InvalidateRect(child, nullptr, FALSE);
+    UpdateWindow(child);
+  }
+  QueryPerformanceCounter(&end);
+  std::printf("%.3f\n", 1000.0 * double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart) / times);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 5 && !std::strcmp(argv[1], "repaint")) return Repaint(argv[2], argv[3], std::atoi(argv[4]));
   if (argc >= 2 && !std::strcmp(argv[1], "printer")) return PrinterPage();
   if (argc >= 3 && !std::strcmp(argv[1], "find")) return Find(argv[2]);
   if (argc >= 3 && !std::strcmp(argv[1], "findtitle")) return Describe(FindWindowA(nullptr, argv[2]));
@@ -296,6 +316,6 @@ int main(int argc, char** argv) {
   if (argc >= 4 && !std::strcmp(argv[1], "drive")) return Drive(argv[2], argv[3]);
   if (argc >= 5 && !std::strcmp(argv[1], "send")) return Send(argv[2], argv[3], argv[4]);
   std::fprintf(stderr, "usage: winprobe find|wait|gone|close|command|windir|screen|children|"
-                       "controls|items|select|settext|click|drive|send|printer ...\n");
+                       "controls|items|select|settext|click|drive|send|repaint|printer ...\n");
   return 2;
 }
