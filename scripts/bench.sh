@@ -173,3 +173,26 @@ ours=$(median "'$conv' info '$tga'")
 row "quillora-convert info TGA" "$ours" "$ours"
 have convert && row "ImageMagick TGA to null:" "$(median "convert '$tga' null:")" "$ours"
 rm -f "$gout" "$tout" "$pout" "$aout"
+
+# JPEG through libjpeg: our reader and writer (the error manager, rows into the Image,
+# progress and Esc polling around the library) beside the library's own djpeg and cjpeg
+# on the same picture at the same quality; and the peak memory of opening it, beside the
+# Image's own size.
+jpg=$data/photo.jpg jout=$data/out.jpg
+"$conv" convert "$photo" "$jpg" --quality 90 >/dev/null 2>&1
+echo "JPEG decode, ${width}x${height}"
+ours=$(median "'$conv' info '$jpg'")
+row "quillora-convert info" "$ours" "$ours"
+have djpeg && row "djpeg -outfile /dev/null" "$(median "djpeg -outfile /dev/null '$jpg'")" "$ours"
+echo "JPEG encode at quality 90, ${width}x${height} (reading the BMP included)"
+ours=$(median "'$conv' convert '$photo' '$jout' --quality 90")
+row "quillora-convert BMP to JPEG --quality 90" "$ours" "$ours"
+have cjpeg && row "cjpeg -baseline -quality 90" "$(median "cjpeg -baseline -quality 90 -outfile '$jout' '$photo'")" "$ours"
+peak=$(/usr/bin/python3 - "$conv" "$jpg" <<'PY'
+import resource, subprocess, sys
+subprocess.run([sys.argv[1], "info", sys.argv[2]], stdout=subprocess.DEVNULL, check=True)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024)
+PY
+)
+echo "  peak memory opening the JPEG: ${peak} MiB; the Image itself: $((width * height * 3 / 1048576)) MiB"
+rm -f "$jout"

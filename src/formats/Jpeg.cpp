@@ -176,8 +176,21 @@ bool ReadHeader(DecodeSession* s) {
   s->cinfo.progress = &s->progress;
   jpeg_stdio_src(&s->cinfo, s->file);
   if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK) return false;
+#ifdef JCS_EXTENSIONS
+  // The library writes colour rows in the Image's own blue, green, red order, straight
+  // into the Image, sparing a copy of every row.
+  if (s->cinfo.out_color_space == JCS_RGB) s->cinfo.out_color_space = JCS_EXT_BGR;
+#endif
   jpeg_calc_output_dimensions(&s->cinfo);
   return true;
+}
+
+bool IsBgrOutput(const jpeg_decompress_struct& c) {
+#ifdef JCS_EXTENSIONS
+  return c.out_color_space == JCS_EXT_BGR;
+#else
+  return false;
+#endif
 }
 
 // Decodes every row into the target, polling Esc and reporting progress every 16 rows.
@@ -193,7 +206,8 @@ DecodeOutcome DecodeRows(DecodeSession* s, const RowTarget* target) {
   const JDIMENSION width = cinfo->output_width;
   const JDIMENSION height = cinfo->output_height;
   JSAMPARRAY buffer = nullptr;
-  if (components != 1) {
+  const bool direct = components == 1 || IsBgrOutput(*cinfo);
+  if (!direct) {
     buffer = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                          width * components, 1);
   }
@@ -206,10 +220,10 @@ DecodeOutcome DecodeRows(DecodeSession* s, const RowTarget* target) {
       ShowProgress(static_cast<int>(std::uint64_t(line) * 100 / height), Activity::Reading);
     }
     std::uint8_t* row = target->pixels + std::size_t(height - 1 - line) * target->stride;
-    JSAMPROW into = components == 1 ? row : buffer[0];
+    JSAMPROW into = direct ? row : buffer[0];
     // The stdio source never suspends; a read that gives nothing would only loop.
     if (jpeg_read_scanlines(cinfo, &into, 1) != 1) return DecodeOutcome::Damaged;
-    if (components == 3) RgbRowToBgr(buffer[0], row, width);
+    if (components == 3 && !direct) RgbRowToBgr(buffer[0], row, width);
     if (components == 4) CmykRowToBgr(buffer[0], row, width, target->cmyk);
   }
   jpeg_finish_decompress(cinfo);
@@ -225,7 +239,7 @@ void EndDecode(DecodeSession* s) {
 // The output form the reader supports: 1 gray, 3 RGB or 4 CMYK components.
 bool SupportedOutput(const jpeg_decompress_struct& c) {
   return (c.output_components == 1 && c.out_color_space == JCS_GRAYSCALE) ||
-         (c.output_components == 3 && c.out_color_space == JCS_RGB) ||
+         (c.output_components == 3 && (c.out_color_space == JCS_RGB || IsBgrOutput(c))) ||
          (c.output_components == 4 && c.out_color_space == JCS_CMYK);
 }
 
