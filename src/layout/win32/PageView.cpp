@@ -812,8 +812,9 @@ const PagePhotos& CurrentPagePhotos() {
 }
 
 void InstallPageView() {
-  WindowProcedures().pageView = PageViewProc;
-  DocumentWindowHooks().placeOnPage = PlaceNewPhoto;
+  // A test harness may have put its own page view in place already.
+  if (!WindowProcedures().pageView) WindowProcedures().pageView = PageViewProc;
+  if (!DocumentWindowHooks().placeOnPage) DocumentWindowHooks().placeOnPage = PlaceNewPhoto;
   PageRoutes& page = MainRoutes().page;
   page.isEmpty = PageHoldsNoPhoto;
   page.getPhotos = GetPhotos;

@@ -27,8 +27,9 @@ namespace quill {
 
 LRESULT CALLBACK PageViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Sets the page view's class procedure, the documents' place-on-page hook and the main
-// window's page routes. Called at start-up before the window classes are registered.
+// Sets the page view's class procedure and the documents' place-on-page hook (unless a
+// test harness set its own) and the main window's page routes. Called at start-up before
+// the window classes are registered.
 void InstallPageView();
 
 // A new document's photo goes onto the page (the documents' place-on-page hook).
