@@ -8,6 +8,7 @@
 #include "BmpWriter.h"
 #include "FileOutput.h"
 #include "LabelSheets.h"
+#include "SampleAlbum.h"
 #include "Sounds.h"
 #include "Theme.h"
 #include "album/Album.h"
@@ -90,6 +91,8 @@ bool WriteFaceArchive(const std::string& path, const ArtSet& art) {
 }  // namespace
 
 bool WriteDataFiles(const std::string& dir) {
+  // The sample photos take longest to draw: they are drawn while the rest is made.
+  std::future<std::vector<Photo>> photos = StartDrawingSamplePhotos();
   ArtSet art;
   if (!BuildArtSet(&art)) return false;
   bool ok = true;
@@ -98,6 +101,7 @@ bool WriteDataFiles(const std::string& dir) {
   ok = WriteSounds(dir) && ok;
   ok = WriteLabelFile(dir + "/lblspec.ini") && ok;
   ok = WriteAboutPictures(dir) && ok;
+  ok = WriteSampleAlbum(dir, photos.get()) && ok;
   return ok;
 }
 

@@ -10,7 +10,11 @@
 #include "shell/HotSpotMap.h"
 #include "Counter.h"
 #include "ScreenPreview.h"
+#include "SampleAlbum.h"
+#include "SamplePhotos.h"
 #include "Text.h"
+#include "album/AlbumEntry.h"
+#include "album/PathBase.h"
 
 namespace assets {
 namespace {
@@ -65,6 +69,43 @@ Canvas FontSpecimen() {
         y += st.capHeight * 1.9 + 2;
       }
     }
+  }
+  return sheet;
+}
+
+// The sample photos a quarter of their size, each above its album thumbnail as the album
+// code makes it, on the album strip's shell blue.
+Canvas SamplePhotoSheet() {
+  constexpr int kScale = 4, kCell = 320, kThumbRow = 130;
+  const std::vector<SamplePhoto>& list = SamplePhotos();
+  const std::vector<Photo> photos = DrawSamplePhotos();
+  const int columns = 4, rows = (static_cast<int>(list.size()) + columns - 1) / columns;
+  Canvas sheet(columns * kCell, rows * (kCell + kThumbRow), Rgb8(40, 44, 56));
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const int x0 = static_cast<int>(i % columns) * kCell, y0 = static_cast<int>(i / columns) * (kCell + kThumbRow);
+    const Photo& photo = photos[i];
+    for (int y = 0; y + kScale <= photo.Height(); y += kScale)
+      for (int x = 0; x + kScale <= photo.Width(); x += kScale) {
+        Rgb sum{};
+        for (int j = 0; j < kScale; ++j)
+          for (int k = 0; k < kScale; ++k) sum = sum + photo.At(x + k, y + j);
+        sum = sum * (1.0f / (kScale * kScale));
+        sheet.SetPixel(x0 + 10 + x / kScale, y0 + 10 + y / kScale, Rgba{Clamp01(sum.r), Clamp01(sum.g), Clamp01(sum.b), 1});
+      }
+    quill::AlbumEntrySource source;
+    source.path = list[i].fileName;
+    quill::BlockHandle entry = quill::MakeAlbumEntryFor(PhotoToImage(photo), source);
+    quill::Image thumbnail = quill::AlbumEntryThumbnail(entry);
+    quill::FreeAlbumEntry(entry);
+    quill::ImageLock lock(thumbnail);
+    if (!lock) continue;
+    sheet.FillPath(Path().AddRect({double(x0 + 10), double(y0 + kCell), 115, 115}), kShellBlue);
+    const int tx = x0 + 10 + (115 - lock.width()) / 2, ty = y0 + kCell + (115 - lock.height()) / 2;
+    for (int y = 0; y < lock.height(); ++y)
+      for (int x = 0; x < lock.width(); ++x) {
+        const std::uint8_t* px = lock.rowFromTop(y) + 3 * x;
+        sheet.SetPixel(tx + x, ty + y, Rgb8(px[2], px[1], px[0]));
+      }
   }
   return sheet;
 }
@@ -143,6 +184,7 @@ bool WritePreviews(const std::string& dir) {
       ok = WritePng(dir + "/screen-" + name + "-" + looks[l] + ".png", screen.ToRgba8()) && ok;
     }
   }
+  ok = WritePng(dir + "/sample-photos.png", SamplePhotoSheet().ToRgba8()) && ok;
   Canvas specimen = FontSpecimen();
   ok = WritePng(dir + "/font-specimen.png", specimen.ToRgba8()) && ok;
   ok = WritePng(dir + "/font-specimen-x3.png", specimen.Enlarged(3).ToRgba8()) && ok;

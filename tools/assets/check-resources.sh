@@ -3,7 +3,9 @@
 # plain parsing): the icons' sizes and pixels against the tool's own PNG previews, the
 # cursors' hot spots, the skin and counter bitmaps' sizes and depths, the button-face
 # archive's layout and names against the string table, the sounds' format, and the label
-# sheets' format, limits and fit on their paper.
+# sheets' format, limits and fit on their paper, and the sample photo album: photos Pillow
+# reads, records that name them relative to the program directory, thumbnails sampled from
+# them.
 #   tools/assets/check-resources.sh path/to/quillora-assets
 set -euo pipefail
 
@@ -165,6 +167,50 @@ for prefix, name in fams:
             check(px >= w and py >= h and cols * rows <= 100, f"{prefix}{key} {label}: pitch or count")
             check(x >= 0 and y >= 0 and x + (cols - 1) * px + w <= pw and y + (rows - 1) * py + h <= ph,
                   f"{prefix}{key} {label}: off the paper")
+
+# The sample album: ALBUMS/albums.lst names album1.abm; its records name the photos of the
+# photos folder relative to the program directory (path base 1), with their size, caption
+# and a thumbnail sampled nearest-neighbour from the picture.
+import os
+check(open(f"{data}/ALBUMS/albums.lst", newline="").read() == "album1.abm=Sample Photos\n", "albums.lst: content")
+abm = open(f"{data}/ALBUMS/album1.abm", "rb").read()
+magic, fsize, count, blob_area = struct.unpack_from("<4sIII", abm, 0)
+photos = sorted(os.listdir(f"{data}/photos"))
+check(magic == b"PALM" and fsize == len(abm) and blob_area == 144 + 288 * count, "album1.abm: header")
+check(abm[16:144].split(b"\0")[0] == b"Sample Photos", "album1.abm: description")
+check(6 <= count <= 8 and count == len(photos), f"album1.abm: {count} entries for {len(photos)} photos")
+running = 0
+for i in range(count):
+    rec = abm[144 + 288 * i:144 + 288 * (i + 1)]
+    size, when = struct.unpack_from("<ii", rec, 0)
+    path = rec[8:136].split(b"\0")[0].decode()
+    text = rec[136:264].split(b"\0")[0].decode()
+    base, bits, pw, ph, off, tw, th, tsize, marked, effect = struct.unpack_from("<HHHHIHHIHH", rec, 264)
+    name = path.split("\\")[-1]
+    check(path == "photos\\" + name and name in photos and base == 1, f"album1.abm: entry {i} path {path} base {base}")
+    if name not in photos:
+        continue
+    photo = Image.open(f"{data}/photos/{name}")
+    check(photo.format == "JPEG" and photo.mode == "RGB", f"{name}: not an RGB JPEG")
+    check(size == os.path.getsize(f"{data}/photos/{name}") and when > 0, f"{name}: size or time in the record")
+    check((pw, ph, bits) == (photo.width, photo.height, 24) and min(pw, ph) >= 900, f"{name}: {pw}x{ph} in the record")
+    check(len(text) > 3 and effect == 0, f"{name}: caption {text!r}")
+    want = (100, (pw // 2 + 100 * ph) // pw) if pw >= ph else ((ph // 2 + 100 * pw) // ph, 100)
+    stride = (tw * 3 + 3) & ~3
+    check((tw, th) == want and tsize == 40 + stride * th and off == running, f"{name}: thumbnail {tw}x{th}")
+    blob = abm[blob_area + off:blob_area + off + tsize]
+    running += tsize
+    rgb = photo.convert("RGB")
+    worst = 0
+    for ty in range(0, th, 7):
+        for tx in range(0, tw, 7):
+            b, g, r = blob[40 + ty * stride + 3 * tx:40 + ty * stride + 3 * tx + 3]
+            # Rows are stored bottom-up; row y takes source row y * h / th from the bottom.
+            sx, sy = tx * pw // tw, ph - 1 - (ty * ph // th)
+            px = rgb.getpixel((sx, sy))
+            worst = max(worst, abs(px[0] - r), abs(px[1] - g), abs(px[2] - b))
+    check(worst <= 12, f"{name}: thumbnail differs from the photo by {worst}")
+check(running + blob_area == len(abm), "album1.abm: blobs end where the file does")
 
 for f in failures:
     print("FAIL:", f)
