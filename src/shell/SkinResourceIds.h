@@ -3,7 +3,7 @@
 #ifndef QUILLORA_SKIN_RESOURCE_IDS_H
 #define QUILLORA_SKIN_RESOURCE_IDS_H
 
-#define IDC_HAND 913          /* pan cursor of the document views */
+#define IDC_PAN_HAND 913      /* pan cursor of the document views */
 #define IDC_GRAB 928          /* over something that can be dragged: an open hand */
 #define IDC_GRABBING 929      /* while dragging it: a closed hand */
 #define IDB_MARGIN_TRACK 9200 /* 32 by 32 piece of the margin slider's track */
