@@ -12,10 +12,11 @@ GEN=$(mktemp -d)
 trap 'rm -rf "$GEN"' EXIT
 
 # Shipped albums: for each album folder, its .abm files; their display names come from
-# the folder's albums.lst ("file=Display name" lines, in list order).
+# the folder's albums.lst ("file=Display name" lines, in list order). The sample photos
+# the photo albums show go the same way into the photos folder.
 : > "$GEN/albums-files.nsh"
 : > "$GEN/albums-ini.nsh"
-for section in ALBUMS CRPALBUM EDALBUM FRMALBUM; do
+for section in ALBUMS CRPALBUM EDALBUM FRMALBUM photos; do
   dir="$DIST/$section"
   [ -d "$dir" ] || continue
   echo "SetOutPath \"\$INSTDIR\\$section\"" >> "$GEN/albums-files.nsh"

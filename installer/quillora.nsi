@@ -31,8 +31,9 @@ Section "Program"
   ; The program and its own data files; the album folders and photos are the user's.
   File /r /x ALBUMS /x CRPALBUM /x EDALBUM /x FRMALBUM /x photos "${DIST}/*.*"
 
-  ; Albums: shipped albums are put in place only where the user has none of that name,
-  ; so an album the user has added photos to survives a second install.
+  ; Albums and the sample photos: put in place only where the user has none of that name,
+  ; so an album the user has added photos to, or a photo of the user's, survives a second
+  ; install.
   SetOverwrite off
   CreateDirectory "$INSTDIR\ALBUMS"
   CreateDirectory "$INSTDIR\CRPALBUM"
@@ -60,7 +61,8 @@ Section "Program"
 SectionEnd
 
 Section "Uninstall"
-  ; The program goes; the user's photos, albums and settings stay.
+  ; The program goes; the user's photos, albums and settings stay. The photos folder is
+  ; left alone as a whole: the sample photos may be the user's by now (edited, filed).
   !include "${GEN}/uninstall-files.nsh"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR\photos"
