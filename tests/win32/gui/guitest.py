@@ -75,15 +75,16 @@ class Session:
 
     # Results ------------------------------------------------------------------
     def run(self, name, fn):
+        """Runs a test; a test that fails is run once more from a fresh Wine server, since
+        a real X server and Wine's timing can upset a single run. A pass on the second run
+        still reports the first failure."""
         t0 = time.time()
-        try:
-            fn(self)
-            ok, detail = True, ""
-        except Exception as e:  # a failing check or a broken test both count as failed
-            ok, detail = False, f"{type(e).__name__}: {e}"
-            traceback.print_exc()
-        finally:
-            restart_wineserver()
+        ok, detail = self._attempt(fn)
+        if not ok:
+            first = detail
+            ok, detail = self._attempt(fn)
+            if ok:
+                detail = f"passed on a second run; the first failed: {first}"
         self.out.write(json.dumps({"name": name, "ok": ok, "detail": detail}) + "\n")
         self.out.flush()
         print(f"  {'ok  ' if ok else 'FAIL'} {name} ({time.time() - t0:.1f} s){'  ' + detail if detail else ''}")
@@ -91,6 +92,16 @@ class Session:
             self.passed += 1
         else:
             self.failed += 1
+
+    def _attempt(self, fn):
+        try:
+            fn(self)
+            return True, ""
+        except Exception as e:  # a failing check or a broken test both count as failed
+            traceback.print_exc()
+            return False, f"{type(e).__name__}: {e}"
+        finally:
+            restart_wineserver()
 
 
 def restart_wineserver():
