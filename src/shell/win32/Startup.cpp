@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "album/win32/AlbumCommands.h"
 #include "controls/win32/Controls.h"
 #include "formats/Jpeg.h"
 #include "formats/win32/OpenSave.h"
@@ -68,6 +69,7 @@ int RunProgram(HINSTANCE instance, const char* commandLine) {
   ShellState& s = Shell();
   s.instance = instance;
   ReadStartupState(s);
+  InstallAlbumCommands();
   s.commandState = LoadMenuA(instance, MAKEINTRESOURCEA(IDM_COMMAND_STATE));
   static std::unique_ptr<MenuCommandStates> states;
   if (s.commandState) {

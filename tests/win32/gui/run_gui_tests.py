@@ -8,7 +8,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 from guitest import Session  # noqa: E402
 
-SUITES = ["test_spine", "test_installer", "test_convert", "test_documents", "test_mainwindow", "test_page"]
+SUITES = ["test_spine", "test_installer", "test_convert", "test_documents", "test_mainwindow", "test_page", "test_album"]
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--build", required=True)
