@@ -105,10 +105,10 @@ const StatusCase kStatusCases[] = {
 TEST_F(BmpReader, ResultByHeader) {
   for (const StatusCase& c : kStatusCases) {
     SCOPED_TRACE(c.name);
-    BmpSpec spec = SmallIndexed();
-    c.edit(spec);
+    BmpSpec shape = SmallIndexed();
+    c.edit(shape);
     const int allocationsBefore = platform.blocks.allocations;
-    ReadResult r = Read(BuildBmp(spec));
+    ReadResult r = Read(BuildBmp(shape));
     EXPECT_EQ(r.status, c.expected) << "got " << StatusName(r.status);
     EXPECT_EQ(bool(r.image), c.expected == ReadStatus::Ok);
     if (c.expected == ReadStatus::Ok) {
@@ -539,14 +539,14 @@ TEST_F(BmpReader, TruncatedRunLengthAndBitFieldFiles) {
   fields.masksBehindHeader = true;
   fields.masks = {0xF800, 0x07E0, 0x001F};
   fields.pixels.assign(RowStride(16, 5) * 3, 0x5A);
-  struct Case { const char* name; BmpSpec spec; std::size_t headersEnd, tableEnd; bool partialOk; };
+  struct Case { const char* name; BmpSpec shape; std::size_t headersEnd, tableEnd; bool partialOk; };
   const Case cases[] = {
       {"RLE4", rle, 54, 54 + 64, true},
       {"16-bit bit fields", fields, 54 + 12, 54 + 12, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<std::uint8_t> whole = BuildBmp(c.spec);
+    const std::vector<std::uint8_t> whole = BuildBmp(c.shape);
     for (std::size_t n = 0; n <= whole.size(); ++n) {
       ReadResult r = Read(std::vector<std::uint8_t>(whole.begin(), whole.begin() + n));
       ReadStatus want = n < c.headersEnd ? ReadStatus::Unreadable
@@ -588,7 +588,7 @@ TEST_F(BmpReader, MissingFileWarnsUnlessQuiet) {
 }
 
 TEST_F(BmpReader, OutOfMemoryIsUnreadableAfterTheWarning) {
-  struct Case { const char* name; BmpSpec spec; int failAt; };
+  struct Case { const char* name; BmpSpec shape; int failAt; };
   BmpSpec wide;
   wide.bits = 16;
   wide.pixels.assign(RowStride(16, 4) * 2, 0);
@@ -605,7 +605,7 @@ TEST_F(BmpReader, OutOfMemoryIsUnreadableAfterTheWarning) {
     platform.messages.shown.clear();
     platform.blocks.allocations = 0;
     platform.blocks.failAt = c.failAt;
-    EXPECT_EQ(Read(BuildBmp(c.spec)).status, ReadStatus::Unreadable);
+    EXPECT_EQ(Read(BuildBmp(c.shape)).status, ReadStatus::Unreadable);
     ASSERT_EQ(platform.messages.shown.size(), 1u);
     EXPECT_EQ(platform.messages.shown[0].text, "There is not enough memory.");
     ExpectNoLeak();
@@ -643,7 +643,7 @@ TEST_F(BmpReader, EscStopsReading) {
   rle.palette = TestPalette(256);
   rle.pixels = MakeRlePicture(401, 400, 8, 99).encoded;
   ASSERT_GT(rle.pixels.size(), 2u * 20480);
-  struct Case { const char* name; const BmpSpec* spec; int pressAt; ReadStatus want; };
+  struct Case { const char* name; const BmpSpec* shape; int pressAt; ReadStatus want; };
   const Case cases[] = {
       // A press from before the read is discarded.
       {"24 bits, Esc before", &rgb, 1, ReadStatus::Ok},
@@ -657,7 +657,7 @@ TEST_F(BmpReader, EscStopsReading) {
     SCOPED_TRACE(c.name);
     keys.polls = 0;
     keys.at = {c.pressAt};
-    ReadResult r = Read(BuildBmp(*c.spec));
+    ReadResult r = Read(BuildBmp(*c.shape));
     EXPECT_EQ(r.status, c.want) << StatusName(r.status);
     if (c.want != ReadStatus::Ok) {
       EXPECT_EQ(keys.polls, c.pressAt) << "read on after Esc";

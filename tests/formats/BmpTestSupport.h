@@ -37,9 +37,9 @@ struct BmpSpec {
   std::vector<std::uint8_t> pixels;   // the pixel data exactly as stored in the file
 };
 
-std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec);
+std::vector<std::uint8_t> BuildBmp(const BmpSpec& shape);
 // Offset of the pixel data BuildBmp writes.
-std::uint32_t PixelOffsetOf(const BmpSpec& spec);
+std::uint32_t PixelOffsetOf(const BmpSpec& shape);
 
 // A palette of n entries, entry i = (blue i, green 255 - i, red i / 2, reserved 0).
 std::vector<std::array<std::uint8_t, 4>> TestPalette(int n);

@@ -54,7 +54,7 @@ void ExpectIndices(const Image& image, const std::vector<std::uint8_t>& values, 
 
 struct ReaderCase {
   const char* what;
-  std::function<GifSpec()> spec;
+  std::function<GifSpec()> shape;
   ReadStatus status;
   int bits;
   std::uint32_t colours;
@@ -126,8 +126,8 @@ class GifReader : public ::testing::Test {
 TEST_F(GifReader, HeadersTablesAndBlocks) {
   for (const ReaderCase& c : kReaderCases) {
     SCOPED_TRACE(c.what);
-    const GifSpec spec = c.spec();
-    ReadResult r = Read(BuildGif(spec));
+    const GifSpec shape = c.shape();
+    ReadResult r = Read(BuildGif(shape));
     ASSERT_EQ(r.status, c.status);
     if (c.status != ReadStatus::Ok) {
       EXPECT_FALSE(r.image);
@@ -138,10 +138,10 @@ TEST_F(GifReader, HeadersTablesAndBlocks) {
     EXPECT_EQ(lock.bitsPerPixel(), c.bits);
     EXPECT_EQ(lock.coloursUsed(), c.colours);
     EXPECT_EQ(r.headerBytes, 40 + 4 * c.colours);
-    EXPECT_EQ(r.width, spec.width);
-    EXPECT_EQ(r.height, spec.height);
+    EXPECT_EQ(r.width, shape.width);
+    EXPECT_EQ(r.height, shape.height);
     EXPECT_EQ(lock.xResolution(), 0);
-    const std::vector<Rgb>& table = spec.localBits ? spec.localTable : spec.globalTable;
+    const std::vector<Rgb>& table = shape.localBits ? shape.localTable : shape.globalTable;
     for (std::uint32_t i = 0; i < c.colours; ++i) {
       const std::uint8_t* e = lock.colour(static_cast<int>(i));
       if (c.bits == 1) {
@@ -155,7 +155,7 @@ TEST_F(GifReader, HeadersTablesAndBlocks) {
         EXPECT_EQ(e[3], 0);
       }
     }
-    ExpectIndices(r.image, Ramp(spec.width, spec.height, static_cast<int>(std::min<std::uint32_t>(c.colours, 1u << spec.minCodeSize))), spec.width);
+    ExpectIndices(r.image, Ramp(shape.width, shape.height, static_cast<int>(std::min<std::uint32_t>(c.colours, 1u << shape.minCodeSize))), shape.width);
   }
 }
 

@@ -31,7 +31,7 @@ struct GifSpec {
   bool trailer = true;
 };
 
-std::vector<std::uint8_t> BuildGif(const GifSpec& spec);
+std::vector<std::uint8_t> BuildGif(const GifSpec& shape);
 
 // Codes that a GIF decoder turns into values: clear, literals (a clear before the table
 // would need a wider code), end. minCodeSize 2 to 8.

@@ -77,7 +77,7 @@ class JpegDamage : public ::testing::Test {
   int openBefore = 0;
 };
 
-JpegSpec Spec(JpegSpace space, int w, int h, bool progressive) {
+JpegSpec Shape(JpegSpace space, int w, int h, bool progressive) {
   JpegSpec s;
   s.space = space;
   s.width = w;
@@ -87,19 +87,19 @@ JpegSpec Spec(JpegSpace space, int w, int h, bool progressive) {
 }
 
 const JpegSpec kDamageSubjects[] = {
-    Spec(JpegSpace::YCbCr, 35, 27, false),
-    Spec(JpegSpace::YCbCr, 35, 27, true),
-    Spec(JpegSpace::Gray, 20, 20, true),
-    Spec(JpegSpace::AdobeYcck, 17, 9, false),
+    Shape(JpegSpace::YCbCr, 35, 27, false),
+    Shape(JpegSpace::YCbCr, 35, 27, true),
+    Shape(JpegSpace::Gray, 20, 20, true),
+    Shape(JpegSpace::AdobeYcck, 17, 9, false),
 };
 
 TEST_F(JpegDamage, FilesCutAtEveryLength) {
-  for (const JpegSpec& spec : kDamageSubjects) {
-    const auto whole = EncodeJpeg(spec);
+  for (const JpegSpec& shape : kDamageSubjects) {
+    const auto whole = EncodeJpeg(shape);
     for (std::size_t n = 0; n < whole.size(); ++n) {
       SCOPED_TRACE(testing::Message() << "cut at " << n << " of " << whole.size());
       ExpectUnreadableOrWhole(std::vector<std::uint8_t>(whole.begin(), whole.begin() + n),
-                              spec.width, spec.height);
+                              shape.width, shape.height);
       if (HasFailure()) return;
     }
   }
@@ -113,8 +113,8 @@ TEST_F(JpegDamage, CorruptCodedData) {
     seed = seed * 1103515245u + 12345u;
     return seed >> 8;
   };
-  for (const JpegSpec& spec : kDamageSubjects) {
-    const auto whole = EncodeJpeg(spec);
+  for (const JpegSpec& shape : kDamageSubjects) {
+    const auto whole = EncodeJpeg(shape);
     const std::size_t scan = test::FindMarkers(whole, 0xDA).at(0);
     for (int round = 0; round < 300; ++round) {
       auto bytes = whole;
@@ -128,7 +128,7 @@ TEST_F(JpegDamage, CorruptCodedData) {
         bytes[at] = static_cast<std::uint8_t>(next() % 3 == 0 ? 0xFF : next());
       }
       SCOPED_TRACE(testing::Message() << "round " << round);
-      ExpectUnreadableOrWhole(bytes, headerHit ? 0 : spec.width, headerHit ? 0 : spec.height);
+      ExpectUnreadableOrWhole(bytes, headerHit ? 0 : shape.width, headerHit ? 0 : shape.height);
       // A damaged frame header may ask for more than memory holds, which is said.
       if (headerHit) platform.messages.shown.clear();
       if (HasFailure()) return;
@@ -138,8 +138,8 @@ TEST_F(JpegDamage, CorruptCodedData) {
 
 // A file cut inside its coded data opens with the rows before the cut as they should be.
 TEST_F(JpegDamage, CutInsideTheDataGivesThePartialPicture) {
-  const JpegSpec spec = Spec(JpegSpace::YCbCr, 64, 64, false);
-  const auto whole = EncodeJpeg(spec);
+  const JpegSpec shape = Shape(JpegSpace::YCbCr, 64, 64, false);
+  const auto whole = EncodeJpeg(shape);
   const JpegPicture ref = DecodeJpegReference(whole);
   const std::size_t scan = test::FindMarkers(whole, 0xDA).at(0);
   // Two variants: the data simply ends, and the data ends in a second frame header, which
@@ -167,8 +167,8 @@ TEST_F(JpegDamage, CutInsideTheDataGivesThePartialPicture) {
 // Junk where markers are expected: the library's resynchronisation copes and the file
 // opens; the library warns, which must stay silent.
 TEST_F(JpegDamage, JunkBetweenMarkersIsSkippedSilently) {
-  const JpegSpec spec = Spec(JpegSpace::YCbCr, 16, 16, false);
-  auto bytes = EncodeJpeg(spec);
+  const JpegSpec shape = Shape(JpegSpace::YCbCr, 16, 16, false);
+  auto bytes = EncodeJpeg(shape);
   const std::size_t sof = test::FindMarkers(bytes, 0xC0).at(0);
   bytes.insert(bytes.begin() + sof, {0x00, 0x11, 0x22, 0xFF, 0x00});
   ReadResult r = Read(bytes);
@@ -177,8 +177,8 @@ TEST_F(JpegDamage, JunkBetweenMarkersIsSkippedSilently) {
 
 // Scans repeated: each one costs a pass over the picture, so a file may hold only so many.
 TEST_F(JpegDamage, TooManyScansAreRefused) {
-  const JpegSpec spec = Spec(JpegSpace::Gray, 64, 64, true);
-  const auto whole = EncodeJpeg(spec);
+  const JpegSpec shape = Shape(JpegSpace::Gray, 64, 64, true);
+  const auto whole = EncodeJpeg(shape);
   const std::size_t lastScan = test::FindMarkers(whole, 0xDA).back();
   const std::size_t end = whole.size() - 2;  // before the end-of-image marker
   auto withScans = [&](int extra) {

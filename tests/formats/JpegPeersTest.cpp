@@ -170,7 +170,7 @@ class JpegPeers : public ::testing::Test {
 
 TEST_F(JpegPeers, DecodesExactlyAsDjpeg) {
   if (!HaveTool("djpeg")) GTEST_SKIP() << "djpeg not installed";
-  auto spec = [](JpegSpace space, bool progressive) {
+  auto shape = [](JpegSpace space, bool progressive) {
     JpegSpec s;
     s.space = space;
     s.width = 45;
@@ -183,9 +183,9 @@ TEST_F(JpegPeers, DecodesExactlyAsDjpeg) {
     std::vector<std::uint8_t> bytes;
   };
   std::vector<Case> cases = {
-      {"baseline", EncodeJpeg(spec(JpegSpace::YCbCr, false))},
-      {"progressive", EncodeJpeg(spec(JpegSpace::YCbCr, true))},
-      {"gray", EncodeJpeg(spec(JpegSpace::Gray, false))},
+      {"baseline", EncodeJpeg(shape(JpegSpace::YCbCr, false))},
+      {"progressive", EncodeJpeg(shape(JpegSpace::YCbCr, true))},
+      {"gray", EncodeJpeg(shape(JpegSpace::Gray, false))},
   };
   const std::string corpus = std::string(QUILLORA_CORPUS_DIR) + "/jpeg/jpeg_ff00_header.jpg";
   if (std::filesystem::exists(corpus)) cases.push_back({"junk before markers", ReadWholeFile(corpus)});

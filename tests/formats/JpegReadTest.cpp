@@ -59,11 +59,11 @@ void ExpectSameAsLibrary(const ReadResult& r, const JpegPicture& ref) {
 }
 
 TEST_F(JpegRead, GrayFileOpensAsGray8WithItsTable) {
-  JpegSpec spec;
-  spec.space = JpegSpace::Gray;
-  spec.width = 21;
-  spec.height = 11;
-  const auto bytes = EncodeJpeg(spec);
+  JpegSpec shape;
+  shape.space = JpegSpace::Gray;
+  shape.width = 21;
+  shape.height = 11;
+  const auto bytes = EncodeJpeg(shape);
   ReadResult r = Read(bytes);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.width, 21);
@@ -87,7 +87,7 @@ TEST_F(JpegRead, GrayFileOpensAsGray8WithItsTable) {
 TEST_F(JpegRead, ColourFilesMatchTheLibraryPixelForPixel) {
   struct Case {
     const char* what;
-    JpegSpec spec;
+    JpegSpec shape;
   };
   auto make = [](JpegSpace space, int w, int h, bool progressive) {
     JpegSpec s;
@@ -106,10 +106,10 @@ TEST_F(JpegRead, ColourFilesMatchTheLibraryPixelForPixel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto bytes = EncodeJpeg(c.spec);
+    const auto bytes = EncodeJpeg(c.shape);
     ReadResult r = Read(bytes);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.headerBytes, c.spec.space == JpegSpace::Gray ? 1064u : 40u);
+    EXPECT_EQ(r.headerBytes, c.shape.space == JpegSpace::Gray ? 1064u : 40u);
     ExpectSameAsLibrary(r, DecodeJpegReference(bytes));
   }
 }
@@ -132,12 +132,12 @@ TEST_F(JpegRead, ResolutionFromTheJfifDensity) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    JpegSpec spec;
-    spec.jfif = c.jfif;
-    spec.densityUnit = c.unit;
-    spec.xDensity = c.x;
-    spec.yDensity = c.y;
-    ReadResult r = Read(EncodeJpeg(spec));
+    JpegSpec shape;
+    shape.jfif = c.jfif;
+    shape.densityUnit = c.unit;
+    shape.xDensity = c.x;
+    shape.yDensity = c.y;
+    ReadResult r = Read(EncodeJpeg(shape));
     ASSERT_TRUE(r.ok());
     ImageLock lock(r.image);
     EXPECT_EQ(lock.xResolution(), c.ppmX);
@@ -146,11 +146,11 @@ TEST_F(JpegRead, ResolutionFromTheJfifDensity) {
 }
 
 TEST_F(JpegRead, AdobeCmykOfWidthFiveHasPaddedRows) {
-  JpegSpec spec;
-  spec.space = JpegSpace::AdobeCmyk;
-  spec.width = 5;
-  spec.height = 3;
-  ReadResult r = Read(EncodeJpeg(spec));
+  JpegSpec shape;
+  shape.space = JpegSpace::AdobeCmyk;
+  shape.width = 5;
+  shape.height = 3;
+  ReadResult r = Read(EncodeJpeg(shape));
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.headerBytes, 40u);
   EXPECT_EQ(ImageKindOf(r.image), ImageKind::Rgb24);
@@ -165,12 +165,12 @@ TEST_F(JpegRead, AdobeCmykOfWidthFiveHasPaddedRows) {
 // samples written.
 TEST_F(JpegRead, CmykWhiteAndBlackWithBothSettingsAtZero) {
   SetJpegSettings({0, 0});
-  JpegSpec spec;
-  spec.space = JpegSpace::AdobeCmyk;
-  spec.width = 16;
-  spec.height = 8;
-  spec.quality = 100;
-  const auto bytes = EncodeJpeg(spec, [](int x, int, int c) -> std::uint8_t {
+  JpegSpec shape;
+  shape.space = JpegSpace::AdobeCmyk;
+  shape.width = 16;
+  shape.height = 8;
+  shape.quality = 100;
+  const auto bytes = EncodeJpeg(shape, [](int x, int, int c) -> std::uint8_t {
     return c == 3 && x >= 8 ? 0 : 255;
   });
   ReadResult r = Read(bytes);
@@ -223,11 +223,11 @@ void ExpectCmykRule(const ReadResult& r, const JpegPicture& ref, int b, int u) {
 TEST_F(JpegRead, CmykAndYcckFollowTheSettings) {
   const JpegSettings settings[] = {{33, 20}, {0, 0}, {100, 100}, {0, 57}, {71, 0}};
   for (JpegSpace space : {JpegSpace::AdobeCmyk, JpegSpace::AdobeYcck}) {
-    JpegSpec spec;
-    spec.space = space;
-    spec.width = 256;
-    spec.height = 8;
-    const auto bytes = EncodeJpeg(spec, [](int x, int y, int c) -> std::uint8_t {
+    JpegSpec shape;
+    shape.space = space;
+    shape.width = 256;
+    shape.height = 8;
+    const auto bytes = EncodeJpeg(shape, [](int x, int y, int c) -> std::uint8_t {
       return static_cast<std::uint8_t>(c == 3 ? x : (x * (c + 3) + y * 31) & 0xFF);
     });
     const JpegPicture ref = DecodeJpegReference(bytes);
@@ -247,10 +247,10 @@ TEST_F(JpegRead, SettingsAreClamped) {
 }
 
 TEST_F(JpegRead, EscHalfwayOpensNothingAndSaysNothing) {
-  JpegSpec spec;
-  spec.width = 64;
-  spec.height = 512;
-  const auto bytes = EncodeJpeg(spec);
+  JpegSpec shape;
+  shape.width = 64;
+  shape.height = 512;
+  const auto bytes = EncodeJpeg(shape);
   // Poll 1 is the discarded sample; polls 2 onwards come before rows 0, 16, 32, ...; poll
   // 18 comes before row 256.
   platform.keys.escapeAfter = 18;
@@ -262,10 +262,10 @@ TEST_F(JpegRead, EscHalfwayOpensNothingAndSaysNothing) {
 }
 
 TEST_F(JpegRead, EscIsPolledEverySixteenRows) {
-  JpegSpec spec;
-  spec.width = 8;
-  spec.height = 33;
-  ReadResult r = Read(EncodeJpeg(spec));
+  JpegSpec shape;
+  shape.width = 8;
+  shape.height = 33;
+  ReadResult r = Read(EncodeJpeg(shape));
   ASSERT_TRUE(r.ok());
   // The discarded sample, then rows 0, 16 and 32.
   EXPECT_EQ(platform.keys.polls, 4);

@@ -26,7 +26,7 @@ void Quiet(j_common_ptr) {}
 }
 
 struct EncodeJob {
-  const JpegSpec* spec;
+  const JpegSpec* shape;
   const SampleFn* sample;
   unsigned char* out;
   unsigned long size;
@@ -37,7 +37,7 @@ struct EncodeJob {
 
 // Holds nothing with a destructor: the longjmp lands here.
 bool RunEncode(EncodeJob* job) {
-  const JpegSpec& spec = *job->spec;
+  const JpegSpec& shape = *job->shape;
   jpeg_std_error(&job->errors.pub);
   job->errors.pub.output_message = Quiet;
   job->errors.pub.error_exit = Bail;
@@ -46,9 +46,9 @@ bool RunEncode(EncodeJob* job) {
   jpeg_create_compress(&job->cinfo);
   jpeg_mem_dest(&job->cinfo, &job->out, &job->size);
   j_compress_ptr c = &job->cinfo;
-  c->image_width = spec.width;
-  c->image_height = spec.height;
-  switch (spec.space) {
+  c->image_width = shape.width;
+  c->image_height = shape.height;
+  switch (shape.space) {
     case JpegSpace::Gray: c->input_components = 1; c->in_color_space = JCS_GRAYSCALE; break;
     case JpegSpace::YCbCr:
     case JpegSpace::Rgb: c->input_components = 3; c->in_color_space = JCS_RGB; break;
@@ -57,21 +57,21 @@ bool RunEncode(EncodeJob* job) {
     case JpegSpace::TwoChannel: c->input_components = 2; c->in_color_space = JCS_UNKNOWN; break;
   }
   jpeg_set_defaults(c);
-  if (spec.space == JpegSpace::Rgb) jpeg_set_colorspace(c, JCS_RGB);
-  if (spec.space == JpegSpace::AdobeYcck) jpeg_set_colorspace(c, JCS_YCCK);
-  jpeg_set_quality(c, spec.quality, TRUE);
-  if (spec.space == JpegSpace::Gray || spec.space == JpegSpace::YCbCr) {
-    c->write_JFIF_header = spec.jfif ? TRUE : FALSE;
-    c->density_unit = static_cast<UINT8>(spec.densityUnit);
-    c->X_density = static_cast<UINT16>(spec.xDensity);
-    c->Y_density = static_cast<UINT16>(spec.yDensity);
+  if (shape.space == JpegSpace::Rgb) jpeg_set_colorspace(c, JCS_RGB);
+  if (shape.space == JpegSpace::AdobeYcck) jpeg_set_colorspace(c, JCS_YCCK);
+  jpeg_set_quality(c, shape.quality, TRUE);
+  if (shape.space == JpegSpace::Gray || shape.space == JpegSpace::YCbCr) {
+    c->write_JFIF_header = shape.jfif ? TRUE : FALSE;
+    c->density_unit = static_cast<UINT8>(shape.densityUnit);
+    c->X_density = static_cast<UINT16>(shape.xDensity);
+    c->Y_density = static_cast<UINT16>(shape.yDensity);
   }
-  if (spec.progressive) jpeg_simple_progression(c);
+  if (shape.progressive) jpeg_simple_progression(c);
   jpeg_start_compress(c, TRUE);
   const int n = c->input_components;
   while (c->next_scanline < c->image_height) {
     const int y = static_cast<int>(c->next_scanline);
-    for (int x = 0; x < spec.width; ++x)
+    for (int x = 0; x < shape.width; ++x)
       for (int k = 0; k < n; ++k) job->row[x * n + k] = (*job->sample)(x, y, k);
     JSAMPROW r = job->row;
     jpeg_write_scanlines(c, &r, 1);
@@ -131,10 +131,10 @@ std::uint8_t PatternSample(int x, int y, int c) {
   return static_cast<std::uint8_t>((x * 7 + y * 13 + c * 85 + ((x ^ y) & 8) * 9) & 0xFF);
 }
 
-std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& spec, const SampleFn& sample) {
-  std::vector<JSAMPLE> row(std::size_t(spec.width) * 4);
+std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& shape, const SampleFn& sample) {
+  std::vector<JSAMPLE> row(std::size_t(shape.width) * 4);
   EncodeJob job{};
-  job.spec = &spec;
+  job.shape = &shape;
   job.sample = &sample;
   job.row = row.data();
   const bool ok = RunEncode(&job);

@@ -32,12 +32,12 @@ struct JpegSpec {
   int yDensity = 1;
 };
 
-// Input sample c of pixel (x, y), top-down, in the input colour space of the spec (gray;
+// Input sample c of pixel (x, y), top-down, in the input colour space of the shape (gray;
 // R, G, B; C, M, Y, K as stored).
 using SampleFn = std::function<std::uint8_t(int x, int y, int c)>;
 std::uint8_t PatternSample(int x, int y, int c);
 
-std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& spec, const SampleFn& sample = PatternSample);
+std::vector<std::uint8_t> EncodeJpeg(const JpegSpec& shape, const SampleFn& sample = PatternSample);
 
 // The library's own decode in its default output colour space: samples top-down and
 // interleaved, components per pixel. ok is false when the library raised a fatal error.

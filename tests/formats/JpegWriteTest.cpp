@@ -80,14 +80,14 @@ TEST_F(JpegWrite, WritesWhatTheLibraryWritesForTheSamePicture) {
     SCOPED_TRACE(c.what);
     Image image = MakeImage(c.kind, c.w, c.h, c.ppm, c.ppm);
     ASSERT_EQ(WriteJpeg(image, file.path(), c.quality), kWriteOk);
-    JpegSpec spec;
-    spec.space = c.kind == ImageKind::Gray8 ? JpegSpace::Gray : JpegSpace::YCbCr;
-    spec.width = c.w;
-    spec.height = c.h;
-    spec.quality = c.quality;
-    spec.densityUnit = 1;
-    spec.xDensity = spec.yDensity = c.dpi;
-    EXPECT_TRUE(file.read() == EncodeJpeg(spec, Smooth)) << "file differs from the library's";
+    JpegSpec shape;
+    shape.space = c.kind == ImageKind::Gray8 ? JpegSpace::Gray : JpegSpace::YCbCr;
+    shape.width = c.w;
+    shape.height = c.h;
+    shape.quality = c.quality;
+    shape.densityUnit = 1;
+    shape.xDensity = shape.yDensity = c.dpi;
+    EXPECT_TRUE(file.read() == EncodeJpeg(shape, Smooth)) << "file differs from the library's";
   }
   EXPECT_TRUE(platform.messages.shown.empty());
 }
@@ -117,10 +117,10 @@ TEST_F(JpegWrite, DensityInDotsPerInchFromPixelsPerMetre) {
 }
 
 TEST_F(JpegWrite, SeventyTwoDpiSurvivesReadingAndWritingBack) {
-  JpegSpec spec;
-  spec.densityUnit = 1;
-  spec.xDensity = spec.yDensity = 72;
-  file.write(EncodeJpeg(spec));
+  JpegSpec shape;
+  shape.densityUnit = 1;
+  shape.xDensity = shape.yDensity = 72;
+  file.write(EncodeJpeg(shape));
   ASSERT_TRUE(SetCurrentFileName(file.path()));
   ReadResult r = ReadJpeg(nullptr);
   ASSERT_TRUE(r.ok());

@@ -118,7 +118,7 @@ std::array<std::uint8_t, 3> FileColour(const PcxSpec& s, int x, int y) {
 
 struct ReaderCase {
   const char* what;
-  std::function<PcxSpec()> spec;
+  std::function<PcxSpec()> shape;
   ReadStatus status;
   ImageKind kind;
 };
@@ -155,8 +155,8 @@ class PcxReader : public ::testing::Test {
 TEST_F(PcxReader, LayoutsTablesAndMarks) {
   for (const ReaderCase& c : kReaderCases) {
     SCOPED_TRACE(c.what);
-    const PcxSpec spec = c.spec();
-    ReadResult r = Read(BuildPcx(spec));
+    const PcxSpec shape = c.shape();
+    ReadResult r = Read(BuildPcx(shape));
     ASSERT_EQ(r.status, c.status);
     if (c.status != ReadStatus::Ok) {
       EXPECT_FALSE(r.image);
@@ -164,10 +164,10 @@ TEST_F(PcxReader, LayoutsTablesAndMarks) {
     }
     ExpectSoundImage(r);
     EXPECT_EQ(ImageKindOf(r.image), c.kind);
-    EXPECT_EQ(r.width, spec.xMax - spec.xMin + 1);
-    EXPECT_EQ(r.height, spec.yMax - spec.yMin + 1);
+    EXPECT_EQ(r.width, shape.xMax - shape.xMin + 1);
+    EXPECT_EQ(r.height, shape.yMax - shape.yMin + 1);
     for (int y = 0; y < r.height; ++y)
-      for (int x = 0; x < r.width; ++x) ASSERT_EQ(ColourAt(r.image, x, y), FileColour(spec, x, y)) << x << "," << y;
+      for (int x = 0; x < r.width; ++x) ASSERT_EQ(ColourAt(r.image, x, y), FileColour(shape, x, y)) << x << "," << y;
   }
 }
 

@@ -89,7 +89,7 @@ std::vector<std::uint8_t> Packets(const std::vector<std::uint8_t>& values, int u
 
 struct ReaderCase {
   const char* what;
-  std::function<TgaSpec()> spec;
+  std::function<TgaSpec()> shape;
   ReadStatus status;
   ImageKind kind;
   std::uint32_t colours;
@@ -214,8 +214,8 @@ Bgr FileColour(const TgaSpec& s, int x, int r) {
 TEST_F(TgaReader, HeaderJudgementMapsAndDepths) {
   for (const ReaderCase& c : kReaderCases) {
     SCOPED_TRACE(c.what);
-    TgaSpec spec = c.spec();
-    std::vector<std::uint8_t> file = BuildTga(spec);
+    TgaSpec shape = c.shape();
+    std::vector<std::uint8_t> file = BuildTga(shape);
     if (std::string(c.what) == "a JPEG file") file = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
     ReadResult r = Read(file);
     ASSERT_EQ(r.status, c.status);
@@ -230,7 +230,7 @@ TEST_F(TgaReader, HeaderJudgementMapsAndDepths) {
     EXPECT_EQ(lock.xResolution(), 0);
     for (int row = 0; row < r.height; ++row)
       for (int x = 0; x < r.width; ++x)
-        ASSERT_EQ(ColourAt(r.image, x, r.height - 1 - row), FileColour(spec, x, row)) << "file pixel " << x << ", row " << row;
+        ASSERT_EQ(ColourAt(r.image, x, r.height - 1 - row), FileColour(shape, x, row)) << "file pixel " << x << ", row " << row;
   }
 }
 

@@ -66,7 +66,7 @@ TiffSpec Palette(int w, int h, int bits, bool big, int entries) {
 
 struct ReaderCase {
   const char* what;
-  std::function<TiffSpec()> spec;
+  std::function<TiffSpec()> shape;
   ReadStatus status;
   ImageKind kind;
   std::uint32_t colours;
@@ -159,8 +159,8 @@ class TiffReader : public ::testing::Test {
 TEST_F(TiffReader, DirectoriesLayoutsAndColourMaps) {
   for (const ReaderCase& c : kReaderCases) {
     SCOPED_TRACE(c.what);
-    const TiffSpec spec = c.spec();
-    ReadResult r = Read(BuildTiff(spec));
+    const TiffSpec shape = c.shape();
+    ReadResult r = Read(BuildTiff(shape));
     ASSERT_EQ(r.status, c.status);
     if (c.status != ReadStatus::Ok) {
       EXPECT_FALSE(r.image);
@@ -172,7 +172,7 @@ TEST_F(TiffReader, DirectoriesLayoutsAndColourMaps) {
     EXPECT_EQ(lock.coloursUsed(), c.colours);
     EXPECT_EQ(r.headerBytes, 40 + 4 * c.colours);
     const int w = r.width;
-    const std::vector<std::uint8_t>& data = spec.strips[0];
+    const std::vector<std::uint8_t>& data = shape.strips[0];
     const int bits = lock.bitsPerPixel();
     const int rowBytes = (w * bits + 7) / 8;
     for (int y = 0; y < r.height; ++y)

@@ -67,18 +67,18 @@ std::vector<TiffField> PictureFields(std::uint32_t width, std::uint32_t height, 
   return f;
 }
 
-std::vector<std::uint8_t> BuildTiff(const TiffSpec& spec) {
-  std::vector<TiffField> fields = spec.fields;
+std::vector<std::uint8_t> BuildTiff(const TiffSpec& shape) {
+  std::vector<TiffField> fields = shape.fields;
   // The strip tags go in before the first tag above theirs, so an ordered list stays so.
   auto insert = [&](TiffField f) {
     auto it = std::find_if(fields.begin(), fields.end(), [&](const TiffField& x) { return x.tag > f.tag; });
     fields.insert(it, std::move(f));
   };
-  const std::uint32_t strips = static_cast<std::uint32_t>(spec.strips.size());
-  if (spec.addStripOffsets) insert({273, spec.stripOffsetType, std::vector<std::uint32_t>(strips, 0)});
-  if (spec.addStripByteCounts) {
+  const std::uint32_t strips = static_cast<std::uint32_t>(shape.strips.size());
+  if (shape.addStripOffsets) insert({273, shape.stripOffsetType, std::vector<std::uint32_t>(strips, 0)});
+  if (shape.addStripByteCounts) {
     TiffField counts{279, kTLong, {}};
-    for (const auto& s : spec.strips) counts.values.push_back(static_cast<std::uint32_t>(s.size()) + spec.stripCountPadding);
+    for (const auto& s : shape.strips) counts.values.push_back(static_cast<std::uint32_t>(s.size()) + shape.stripCountPadding);
     insert(counts);
   }
 
@@ -96,16 +96,16 @@ std::vector<std::uint8_t> BuildTiff(const TiffSpec& spec) {
   }
   std::vector<std::uint32_t> stripAt;
   std::uint32_t pos = extra;
-  for (const auto& s : spec.strips) {
+  for (const auto& s : shape.strips) {
     stripAt.push_back(pos);
     pos += static_cast<std::uint32_t>(s.size());
   }
-  if (spec.addStripOffsets)
+  if (shape.addStripOffsets)
     for (auto& f : fields)
       if (f.tag == 273) f.values = stripAt;
 
-  Writer w(spec.bigEndian);
-  w.raw().bytes(spec.bigEndian ? "MM" : "II", 2);
+  Writer w(shape.bigEndian);
+  w.raw().bytes(shape.bigEndian ? "MM" : "II", 2);
   w.u16(42);
   w.u32(8);
   w.u16(static_cast<std::uint16_t>(fields.size()));
@@ -128,7 +128,7 @@ std::vector<std::uint8_t> BuildTiff(const TiffSpec& spec) {
     w.values(fields[i]);
     w.raw().align(2);
   }
-  for (const auto& s : spec.strips) w.raw().bytes(s.data(), s.size());
+  for (const auto& s : shape.strips) w.raw().bytes(s.data(), s.size());
   return w.raw().take();
 }
 

@@ -30,7 +30,7 @@ struct TiffSpec {
   std::uint32_t stripCountPadding = 0;  // added to every StripByteCounts value
 };
 
-std::vector<std::uint8_t> BuildTiff(const TiffSpec& spec);
+std::vector<std::uint8_t> BuildTiff(const TiffSpec& shape);
 
 // The usual fields of a picture: size, BitsPerSample (one value or three), compression,
 // photometric, samples, rows per strip.
