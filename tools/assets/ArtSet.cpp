@@ -26,7 +26,7 @@ bool SamePixels(const Canvas& a, const Canvas& b) {
   return x.rgba == y.rgba;
 }
 
-// The part of a canvas under a client rectangle that lies inside the window.
+// The piece of a canvas under a client rectangle that lies inside the window.
 Canvas Under(const Canvas& skin, const ClientRect& r) { return skin.Crop(r.left, r.top, r.Width(), r.Height()); }
 
 std::string Where(const std::string& name, Skin skin, int index) {

@@ -1,4 +1,4 @@
-// Where the main window reaches the parts of the program that are built around it: the
+// Where the main window reaches the subsystems that are built around it: the
 // page of the layout screen, the touch-up screens, the album strip, help and the about
 // window, sounds, the clipboard store and the commands of the other subsystems. Each part
 // installs its entries at start-up; an entry left empty does what the program does
