@@ -120,7 +120,7 @@ void PaintTerrain(Photo& p, const Terrain& t, HeightFn heightAt, ColourFn colour
       const int yEnd = std::min(h, static_cast<int>(std::ceil(lowest[x])));
       const float span = std::max(1.0f, lowest[x] - top);
       for (int y = yTop; y < yEnd; ++y) {
-        // The part of the pixel's height that lies between this slice's top and the nearer
+        // The share of the pixel's height that lies between this slice's top and the nearer
         // ground.
         const float cover = std::min(y + 1.0f, lowest[x]) - std::max(static_cast<float>(y), top);
         const std::size_t i = static_cast<std::size_t>(y) * w + x;

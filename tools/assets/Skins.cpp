@@ -95,7 +95,7 @@ double Margin(int side) { return std::max(2.0, std::round(side * 0.075 * 2) / 2)
 // ---------------------------------------------------------------------------------------
 // Drawing a face on its piece of background.
 
-// The part of a hot spot's rectangle that belongs to it alone on its screen: pieces it
+// The area of a hot spot's rectangle that belongs to it alone on its screen: pieces it
 // shares with a neighbour (the arrow pad's corners) stay background in both faces.
 Mask OwnZone(int index, ScreenState screen) {
   const ClientRect& r = HotSpotAt(index).rect;
